@@ -14,6 +14,24 @@ QString seconds(int ms)
 
 namespace InstallReport {
 
+namespace {
+
+// What became of a service that was running before it was stopped for the installation.
+QString restartText(const ServiceInstaller::Result &result)
+{
+    if (result.restart == ServiceInstaller::Result::Restart::Started)
+        return QCoreApplication::translate("ImportDialog", "; it was started again");
+    if (result.restart == ServiceInstaller::Result::Restart::Failed) {
+        return QCoreApplication::translate("ImportDialog",
+                                           "; it was running before, but starting it "
+                                           "again failed - %1")
+            .arg(runDetail(result.failedStart));
+    }
+    return QString();
+}
+
+} // namespace
+
 QString runDetail(const ToolRun &run)
 {
     const QString program = QDir::toNativeSeparators(run.program);
@@ -60,7 +78,8 @@ QStringList errorLines(const QString &serviceName, const ServiceInstaller::Resul
         break;
     case Status::DeleteFailed:
         lines.append(QCoreApplication::translate("ImportDialog", "%1: delete failed - %2")
-                         .arg(serviceName, runDetail(result.failedRun)));
+                         .arg(serviceName, runDetail(result.failedRun))
+                     + restartText(result));
         break;
     case Status::MarkedForDeletion:
         lines.append(QCoreApplication::translate(
@@ -95,14 +114,7 @@ QStringList errorLines(const QString &serviceName, const ServiceInstaller::Resul
                         .arg(result.failedRestoreStep.stepName,
                              runDetail(result.failedRestoreStep.run));
         }
-        if (result.restart == ServiceInstaller::Result::Restart::Started) {
-            line += QCoreApplication::translate("ImportDialog", "; it was started again");
-        } else if (result.restart == ServiceInstaller::Result::Restart::Failed) {
-            line += QCoreApplication::translate("ImportDialog",
-                                                "; it was running before, but starting it "
-                                                "again failed - %1")
-                        .arg(runDetail(result.failedStart));
-        }
+        line += restartText(result);
         if (result.restart == ServiceInstaller::Result::Restart::AwaitsPassword) {
             line += QCoreApplication::translate("ImportDialog",
                                                 "; a restore cannot bring back the password of "

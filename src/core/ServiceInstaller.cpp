@@ -163,7 +163,11 @@ void ServiceInstaller::clearExisting()
 bool ServiceInstaller::lookUp(const ServiceInfo &service, ToolRun *failedRun)
 {
     const ToolRun query = run(ServiceCommands::query(service.serviceName), m_timeouts.queryMs);
-    if (query.outcome != ToolRun::Outcome::Succeeded && query.outcome != ToolRun::Outcome::Failed) {
+    // Only "does not exist" says that it does not: access denied, a service manager that does
+    // not answer and the like say nothing, and a service taken for new would skip its backup.
+    if (!query.succeeded()
+        && (query.outcome != ToolRun::Outcome::Failed
+            || errorNumber(query) != ServiceDoesNotExist)) {
         if (failedRun)
             *failedRun = query;
         return false;
@@ -335,6 +339,8 @@ ServiceInstaller::Result ServiceInstaller::install(const ServiceInfo &service)
         if (!removal.succeeded() && errorNumber(removal) != ServiceDoesNotExist) {
             result.status = Status::DeleteFailed;
             result.failedRun = removal;
+            // We stopped it; a service that stays must not stay down because of us.
+            startAgainIfItRan(name, result);
             return result;
         }
         waitForRemoval(name);
@@ -359,9 +365,13 @@ ServiceInstaller::Result ServiceInstaller::install(const ServiceInfo &service)
         return result;
     }
     result.status = Status::CreateFailed;
-    // Still there: the delete did not take, and nothing needs putting back.
-    if (!replace || createError == ServiceExists)
+    if (!replace)
         return result;
+    // Still there: the delete did not take, and nothing needs putting back but its run state.
+    if (createError == ServiceExists) {
+        startAgainIfItRan(name, result);
+        return result;
+    }
     restore(saved, result);
     return result;
 }
@@ -383,16 +393,22 @@ void ServiceInstaller::restore(const ServiceInfo &saved, Result &result) const
     // The saved configuration has no password: Windows keeps it apart and hands it out to no one.
     if (ServiceAccount::needsPassword(saved.accountName))
         result.accountWithoutPassword = saved.accountName;
-    if (m_running.contains(ServiceName::key(saved.serviceName))) {
-        if (!result.accountWithoutPassword.isEmpty()) {
-            result.restart = Result::Restart::AwaitsPassword;
-            return;
-        }
-        const ToolRun start = run(ServiceCommands::start(saved.serviceName), m_timeouts.changeMs);
-        result.restart = start.succeeded() ? Result::Restart::Started : Result::Restart::Failed;
-        if (!start.succeeded())
-            result.failedStart = start;
+    if (m_running.contains(ServiceName::key(saved.serviceName))
+        && !result.accountWithoutPassword.isEmpty()) {
+        result.restart = Result::Restart::AwaitsPassword;
+        return;
     }
+    startAgainIfItRan(saved.serviceName, result);
+}
+
+void ServiceInstaller::startAgainIfItRan(const QString &serviceName, Result &result) const
+{
+    if (!m_running.contains(ServiceName::key(serviceName)))
+        return;
+    const ToolRun start = run(ServiceCommands::start(serviceName), m_timeouts.changeMs);
+    result.restart = start.succeeded() ? Result::Restart::Started : Result::Restart::Failed;
+    if (!start.succeeded())
+        result.failedStart = start;
 }
 
 bool ServiceInstaller::createWithFollowUps(const ServiceInfo &service, FailedStep *failedCreate,

@@ -88,8 +88,8 @@ public:
         QList<FailedStep> failedFollowUps;
         Restore restore = Restore::NotNeeded;
         FailedStep failedRestoreStep; // for Restore::Failed
-        // A restored service that was running before is started again, unless it needs a
-        // password.
+        // A service that was running before and is there again (restored, or never deleted)
+        // is started again; a restored one not when it needs a password.
         Restart restart = Restart::NotNeeded;
         ToolRun failedStart; // for Restart::Failed
         // The account of a restored service whose password could not be restored with it.
@@ -108,8 +108,9 @@ public:
     const Timeouts &timeouts() const { return m_timeouts; }
     void setIdleCallback(std::function<void()> idle);
 
-    // Asks the tool which of the services exist. False when the tool could not answer at all
-    // (not started, timed out, crashed); failedRun then says why and nothing is known.
+    // Asks the tool which of the services exist. False when the tool could not answer (not
+    // started, timed out, crashed, or failed for another reason than that the service does not
+    // exist); failedRun then says why and nothing is known.
     bool findExisting(const QList<ServiceInfo> &services, ToolRun *failedRun = nullptr);
     // Forgets what earlier look-ups found; findExisting() does this first.
     void clearExisting();
@@ -159,6 +160,8 @@ private:
                              QList<FailedStep> *failedFollowUps) const;
     // Puts the saved service back after a failed create, and starts it when it was running.
     void restore(const ServiceInfo &saved, Result &result) const;
+    // Starts a service that was running before this installer stopped it.
+    void startAgainIfItRan(const QString &serviceName, Result &result) const;
 
     Timeouts m_timeouts;
     std::function<void()> m_idle;

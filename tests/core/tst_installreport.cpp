@@ -51,6 +51,9 @@ void tst_InstallReport::errorLines_data()
     r.status = Result::Status::DeleteFailed;
     r.failedRun = toolRun(ToolRun::Outcome::Failed, 5);
     QTest::newRow("delete, exit code only") << r << QStringList{"A%1: delete failed - exit code 5"};
+    r.restart = Result::Restart::Started;
+    QTest::newRow("delete failed, started again")
+        << r << QStringList{"A%1: delete failed - exit code 5; it was started again"};
 
     r = Result();
     r.status = Result::Status::MarkedForDeletion;

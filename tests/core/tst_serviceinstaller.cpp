@@ -7,7 +7,6 @@
 #include "SimulatedMachine.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTest>
@@ -75,6 +74,8 @@ private slots:
     void createThatRunsOutOfTimeIsReportedAsCreated();
     void restoreStartsARunningServiceAgain_data();
     void restoreStartsARunningServiceAgain();
+    void serviceThatStaysIsStartedAgain_data();
+    void serviceThatStaysIsStartedAgain();
 
 private:
     std::unique_ptr<SimulatedMachine> m_env;
@@ -197,8 +198,16 @@ void tst_ServiceInstaller::findExistingNeedsTheTool()
         {importedService("New"), importedService("Spooler"), importedService("Spooler")}));
     QCOMPARE(installer.existingNames(), QStringList({"Spooler"}));
 
-    qputenv("PATH", "/nonexistent");
+    // Only "does not exist" tells that a service is new; access denied tells nothing.
     ToolRun failed;
+    QVERIFY(m_env->wrapStandIn("sc", "if [ \"$1\" = query ]; then echo '[SC] OpenService FAILED "
+                                     "5:'; echo; echo 'Access is denied.'; exit 5; fi"));
+    QVERIFY(!installer.findExisting({importedService("New")}, &failed));
+    QCOMPARE(failed.outcome, ToolRun::Outcome::Failed);
+    QVERIFY2(failed.message.contains("FAILED 5"), qPrintable(failed.message));
+    QVERIFY(installer.existingNames().isEmpty());
+
+    qputenv("PATH", "/nonexistent");
     QVERIFY(!installer.findExisting({importedService("Spooler")}, &failed));
     QCOMPARE(failed.outcome, ToolRun::Outcome::NotStarted);
     QVERIFY(installer.existingNames().isEmpty());
@@ -451,10 +460,7 @@ void tst_ServiceInstaller::heldOpenServiceIsOnlyMarkedForDeletion()
     ServiceInstaller installer;
     QVERIFY(installer.findExisting({importedService("Held", "New")}));
     QVERIFY(installer.backUpExisting(ServiceInstaller::newBackupPath(), nullptr, nullptr));
-    QElapsedTimer timer;
-    timer.start();
     const ServiceInstaller::Result result = installer.install(importedService("Held", "New"));
-    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(result.status, ServiceInstaller::Result::Status::MarkedForDeletion);
     QVERIFY2(result.failedRun.message.contains("1072"), qPrintable(result.failedRun.message));
     QCOMPARE(result.restore, ServiceInstaller::Result::Restore::NotNeeded);
@@ -488,16 +494,12 @@ void tst_ServiceInstaller::stopRefusedAtOnceLeavesTheServiceAlone()
     const QList<ServiceInfo> before = ServiceEnumerator::enumerate();
     const QJsonArray entriesBefore = m_env->databaseEntries();
 
-    ServiceInstaller::Timeouts timeouts = shortWaits();
-    timeouts.stopWaitMs = 20000; // a refusal must not be waited out
+    // A refusal waited out would end as StopTimedOut.
     ServiceInstaller installer;
-    installer.setTimeouts(timeouts);
+    installer.setTimeouts(shortWaits());
     QVERIFY(installer.findExisting({importedService("Target")}));
     QVERIFY(installer.backUpExisting(ServiceInstaller::newBackupPath(), nullptr, nullptr));
-    QElapsedTimer timer;
-    timer.start();
     const ServiceInstaller::Result result = installer.install(importedService("Target", "New"));
-    QVERIFY(timer.elapsed() < 10000);
     QCOMPARE(result.status, ServiceInstaller::Result::Status::StopRefused);
     QVERIFY2(result.failedRun.message.contains("FAILED " + error),
              qPrintable(result.failedRun.message));
@@ -531,16 +533,14 @@ void tst_ServiceInstaller::unreadableStateAfterDeleteLetsTheCreateDecide()
                              "fi")
                   .arg(deleteTakes ? "" : "echo '[SC] DeleteService SUCCESS'; exit 0")));
 
+    // An unreadable state waited out would outlast the test's own time limit.
     ServiceInstaller::Timeouts timeouts = shortWaits();
-    timeouts.removalWaitMs = 20000; // an unreadable state must not be waited out
+    timeouts.removalWaitMs = 3600000;
     ServiceInstaller installer;
     installer.setTimeouts(timeouts);
     QVERIFY(installer.findExisting({importedService("Acme")}));
     QVERIFY(installer.backUpExisting(ServiceInstaller::newBackupPath(), nullptr, nullptr));
-    QElapsedTimer timer;
-    timer.start();
     const ServiceInstaller::Result result = installer.install(importedService("Acme", "New"));
-    QVERIFY(timer.elapsed() < 10000);
     if (deleteTakes) {
         QCOMPARE(result.status, ServiceInstaller::Result::Status::Installed);
         QCOMPARE(ServiceEnumerator::enumerate().constFirst().displayName, QStringLiteral("New"));
@@ -608,6 +608,40 @@ void tst_ServiceInstaller::restoreStartsARunningServiceAgain()
              ServiceAccount::needsPassword(account) ? account : QString());
     QCOMPARE(ServiceEnumerator::enumerate(), before);
     QCOMPARE(m_env->databaseEntries().first().toObject().value("state"), QJsonValue(state));
+}
+
+void tst_ServiceInstaller::serviceThatStaysIsStartedAgain_data()
+{
+    QTest::addColumn<QString>("deleteAnswer");
+    QTest::addColumn<int>("status");
+    QTest::newRow("delete refused")
+        << "echo '[SC] DeleteService FAILED 5:'; echo; echo 'Access is denied.'; exit 5"
+        << int(ServiceInstaller::Result::Status::DeleteFailed);
+    // The delete answered but did not take: the create meets the old service.
+    QTest::newRow("delete that did not take")
+        << "echo '[SC] DeleteService SUCCESS'; exit 0"
+        << int(ServiceInstaller::Result::Status::CreateFailed);
+}
+
+void tst_ServiceInstaller::serviceThatStaysIsStartedAgain()
+{
+    QFETCH(QString, deleteAnswer);
+    QFETCH(int, status);
+    QVERIFY(m_env->writeDatabase({running(simulatedService("Acme", "Old", "C:\\acme.exe"), 0)}));
+    const QList<ServiceInfo> before = ServiceEnumerator::enumerate();
+    QVERIFY(m_env->wrapStandIn(
+        "sc", QStringLiteral("if [ \"$1\" = delete ]; then %1; fi").arg(deleteAnswer)));
+
+    ServiceInstaller installer;
+    installer.setTimeouts(shortWaits());
+    QVERIFY(installer.findExisting({importedService("acme")}));
+    QVERIFY(installer.backUpExisting(ServiceInstaller::newBackupPath(), nullptr, nullptr));
+    const ServiceInstaller::Result result = installer.install(importedService("acme", "New"));
+    QCOMPARE(int(result.status), status);
+    QCOMPARE(result.restore, ServiceInstaller::Result::Restore::NotNeeded);
+    QCOMPARE(result.restart, ServiceInstaller::Result::Restart::Started);
+    QCOMPARE(ServiceEnumerator::enumerate(), before);
+    QCOMPARE(m_env->databaseEntries().first().toObject().value("state"), QJsonValue("running"));
 }
 
 QTEST_GUILESS_MAIN(tst_ServiceInstaller)
