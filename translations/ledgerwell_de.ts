@@ -741,6 +741,10 @@ Die Installation wurde abgebrochen. Diese Dienste wurden nicht angetastet:
         <source>; a restore cannot bring back the password of its account %1, so the service, which was running before, was not started: enter the password, then start it</source>
         <translation>; eine Wiederherstellung kann das Kennwort seines Kontos %1 nicht zurückbringen, daher wurde der Dienst, der vorher lief, nicht gestartet: geben Sie das Kennwort ein und starten Sie ihn dann</translation>
     </message>
+    <message>
+        <source>%1: %2 holds half of a UTF-16 surrogate pair, which a UTF-8 script cannot carry</source>
+        <translation>%1: %2 enthält die Hälfte eines UTF-16-Surrogatpaars, das ein UTF-8-Skript nicht aufnehmen kann</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -957,6 +961,10 @@ Benutzung auf eigene Gefahr.</translation>
     <message>
         <source>Cannot write the Ansible playbook: none of the records has a service name that Windows accepts.</source>
         <translation>Das Ansible-Playbook kann nicht geschrieben werden: Keiner der Einträge hat einen Dienstnamen, den Windows annimmt.</translation>
+    </message>
+    <message>
+        <source>Left out of the playbook:</source>
+        <translation>Nicht in das Playbook aufgenommen:</translation>
     </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 #include "ServiceCommands.h"
 #include "ServiceInfo.h"
 #include "ServiceName.h"
+#include "YamlText.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -193,6 +194,15 @@ private:
     bool m_insideQuotes = false;
 };
 
+void appendArgument(LineWriter &line, const CommandArgument &argument)
+{
+    if (argument.form == CommandArgument::Form::Keyword
+        || (argument.form == CommandArgument::Form::Bare && isBareSafe(argument.text)))
+        line.appendBare(argument.text);
+    else
+        line.appendQuoted(argument.text);
+}
+
 // Appends the command's line to out and returns its length.
 qsizetype appendCommandLine(QString &out, const ServiceCommand &command)
 {
@@ -203,11 +213,7 @@ qsizetype appendCommandLine(QString &out, const ServiceCommand &command)
     line.appendBare(command.program);
     for (const CommandArgument &argument : command.arguments) {
         line.appendBlank();
-        if (argument.form == CommandArgument::Form::Keyword
-            || (argument.form == CommandArgument::Form::Bare && isBareSafe(argument.text)))
-            line.appendBare(argument.text);
-        else
-            line.appendQuoted(argument.text);
+        appendArgument(line, argument);
     }
     const qsizetype length = line.end() - begin;
     out.resize(start + length);
@@ -310,19 +316,30 @@ bool holdsControlCharacter(QStringView text)
                        [](QChar c) { return kindOf(c.unicode()) == Kind::Control; });
 }
 
-// The first field of the commands that holds a control character where a blank in its place
-// would change what it names.
-std::optional<Field> fieldThatCannotBeWritten(const QList<ServiceCommand> &commands)
+struct UnwritableField
+{
+    Field field;
+    // Half of a surrogate pair, which UTF-8 cannot encode; otherwise a control character.
+    bool surrogate;
+};
+
+// The first field of the commands that the script cannot carry as it is: one with half of a
+// surrogate pair, or with a control character where a blank in its place would change what it
+// names.
+std::optional<UnwritableField> fieldThatCannotBeWritten(const QList<ServiceCommand> &commands)
 {
     for (const ServiceCommand &command : commands) {
         for (qsizetype i = 0; i < command.arguments.size(); ++i) {
             const CommandArgument &argument = command.arguments.at(i);
-            if (argument.form == CommandArgument::Form::Keyword
-                || !holdsControlCharacter(argument.text))
+            if (argument.form == CommandArgument::Form::Keyword)
+                continue;
+            if (YamlText::unpairedSurrogate(argument.text) >= 0)
+                return UnwritableField{fieldOf(command, i), true};
+            if (!holdsControlCharacter(argument.text))
                 continue;
             const Field field = fieldOf(command, i);
             if (!blanksAcceptable(field))
-                return field;
+                return UnwritableField{field, false};
         }
     }
     return std::nullopt;
@@ -349,14 +366,26 @@ qsizetype utf8Length(QStringView text)
     return length;
 }
 
-// The field whose value makes most of the line: the longest argument that is not a keyword.
+// The length in UTF-8 of the argument as the line holds it, with its quotes, escapes and
+// doubled percent signs.
+qsizetype writtenLength(const CommandArgument &argument)
+{
+    QString written(2 * argument.text.size() + 2, Qt::Uninitialized);
+    char16_t *begin = reinterpret_cast<char16_t *>(written.data());
+    LineWriter line(begin);
+    appendArgument(line, argument);
+    return utf8Length(QStringView(begin, line.end() - begin));
+}
+
+// The field whose value makes most of the line: the longest argument, as written, that is not
+// a keyword.
 Field longestField(const ServiceCommand &command)
 {
     qsizetype longest = -1;
     qsizetype longestLength = 0;
     for (qsizetype i = 0; i < command.arguments.size(); ++i) {
         const CommandArgument &argument = command.arguments.at(i);
-        const qsizetype length = utf8Length(argument.text);
+        const qsizetype length = writtenLength(argument);
         if (argument.form != CommandArgument::Form::Keyword
             && (longest < 0 || length > longestLength)) {
             longest = i;
@@ -457,12 +486,17 @@ Script write(const QList<ServiceInfo> &services, const QList<int> &positions)
             continue;
         }
         const QList<ServiceCommand> commands = ServiceCommands::install(service);
-        if (const std::optional<Field> field = fieldThatCannotBeWritten(commands)) {
-            script.leftOut.append(
-                QCoreApplication::translate("ImportDialog",
-                                            "%1: %2 holds a line break or another control "
-                                            "character, which a batch line cannot carry")
-                    .arg(ServiceName::recordLabel(position, service), fieldPhrase(*field)));
+        if (const std::optional<UnwritableField> unwritable = fieldThatCannotBeWritten(commands)) {
+            const QString reason =
+                unwritable->surrogate
+                    ? QCoreApplication::translate("ImportDialog",
+                                                  "%1: %2 holds half of a UTF-16 surrogate pair, "
+                                                  "which a UTF-8 script cannot carry")
+                    : QCoreApplication::translate("ImportDialog",
+                                                  "%1: %2 holds a line break or another control "
+                                                  "character, which a batch line cannot carry");
+            script.leftOut.append(reason.arg(ServiceName::recordLabel(position, service),
+                                             fieldPhrase(unwritable->field)));
             continue;
         }
         block.resize(0);

@@ -279,6 +279,8 @@ void MainWindow::exportServices(ExportFormat format)
 
     QString error;
     bool written = false;
+    qsizetype count = services.size();
+    QStringList leftOut;
     switch (format) {
     case ExportFormat::Batch:
         BatchExportCommand::run(this, path, services);
@@ -293,6 +295,8 @@ void MainWindow::exportServices(ExportFormat format)
             return;
         }
         written = Ledgerwell::writeFile(path, playbook.text, &error);
+        count = playbook.serviceCount;
+        leftOut = playbook.leftOut;
         break;
     }
     }
@@ -302,8 +306,14 @@ void MainWindow::exportServices(ExportFormat format)
             tr("Cannot write file %1:\n%2.").arg(QDir::toNativeSeparators(path), error));
         return;
     }
-    MessageBox::information(this, tr("Export"),
-                            tr("Exported %1 services to:\n%2").arg(services.size()).arg(path));
+    const QString done = tr("Exported %1 services to:\n%2").arg(count).arg(path);
+    if (leftOut.isEmpty()) {
+        MessageBox::information(this, tr("Export"), done);
+        return;
+    }
+    MessageBox::warning(this, tr("Export"),
+                        done + QStringLiteral("\n\n") + tr("Left out of the playbook:") + u'\n'
+                            + leftOut.join(u'\n'));
 }
 
 void MainWindow::onImport()

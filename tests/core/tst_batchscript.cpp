@@ -54,6 +54,8 @@ private slots:
     void everyNameUnusable();
     void controlCharacters_data();
     void controlCharacters();
+    void unpairedSurrogatesLeftOut_data();
+    void unpairedSurrogatesLeftOut();
 
 private:
     QByteArray script(const QList<ServiceInfo> &services);
@@ -376,6 +378,11 @@ void tst_BatchScript::longLineRefused_data()
     display.displayName = QString(5000, u'%');
     display.accountName = QString(3000, u'a');
     QTest::newRow("display name") << display << refusal("the display name", "Big", "13,096");
+    // Measured as written: 3000 percent signs take 6000 characters, more than the account.
+    display.displayName = QString(3000, u'%');
+    display.accountName = QString(4000, u'a');
+    QTest::newRow("display name, doubled percent signs")
+        << display << refusal("the display name", "Big", "10,096");
     ServiceInfo dependencies = named("Dep", "svc.exe");
     dependencies.dependencies = QStringList(2000, "Dep&");
     QTest::newRow("dependencies") << dependencies
@@ -561,6 +568,39 @@ void tst_BatchScript::controlCharacters()
         QVERIFY2(arguments, qPrintable(line));
         QCOMPARE(*arguments, HostileServices::expectedCall(command));
     }
+}
+
+void tst_BatchScript::unpairedSurrogatesLeftOut_data()
+{
+    QTest::addColumn<ServiceInfo>("service");
+    QTest::addColumn<QString>("field");
+
+    // UTF-8 has no form for half a pair: the text would arrive as U+FFFD.
+    ServiceInfo s = named("Svc", "C:\\svc.exe");
+    s.displayName = "Row";
+    s.description = QString("x") + QChar(0xd800) + "y";
+    QTest::newRow("description, high half") << s << "the description";
+    s.description.clear();
+    s.binaryPath = QString("C:\\svc") + QChar(0xdc00) + ".exe";
+    QTest::newRow("image path, low half") << s << "the image path";
+    s.binaryPath = "C:\\svc.exe";
+    s.displayName = QString("Row") + QChar(0xdbff);
+    QTest::newRow("display name, at the end") << s << "the display name";
+}
+
+void tst_BatchScript::unpairedSurrogatesLeftOut()
+{
+    QFETCH(ServiceInfo, service);
+    QFETCH(QString, field);
+
+    const ServiceInfo other = named("Other", "C:\\other.exe");
+    const BatchScript::Script result = Ledgerwell::batchScript({other, service}, {2, 5});
+    QVERIFY(!result.isRefused());
+    QCOMPARE(result.leftOut,
+             QStringList(QString("record 5 (\"%1\"): %2 holds half of a UTF-16 surrogate pair, "
+                                 "which a UTF-8 script cannot carry")
+                             .arg(service.displayName, field)));
+    QCOMPARE(result.bytes, script({other}));
 }
 
 QTEST_GUILESS_MAIN(tst_BatchScript)

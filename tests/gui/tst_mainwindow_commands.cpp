@@ -236,20 +236,27 @@ QStringList tst_MainWindowCommands::importAndCloseDialog(MainWindow &window, con
 
 void tst_MainWindowCommands::batchExportRefusals_data()
 {
+    QTest::addColumn<QString>("command");
     QTest::addColumn<QJsonObject>("service");
     QTest::addColumn<QString>("message");
     QTest::newRow("line over the limit")
+        << "exportBatch"
         << simulatedService("Zzz", "Long", "C:\\z.exe", 3, "LocalSystem", QString(8200, u'%'))
         << "Cannot write the batch script: the description of service Zzz makes a line of "
            "16,423 characters; cmd.exe reads at most 8191.";
     QTest::newRow("name Windows refuses")
-        << simulatedService("Zz/z", "Slashed", "C:\\z.exe")
+        << "exportBatch" << simulatedService("Zz/z", "Slashed", "C:\\z.exe")
         << "Exported 1 services to:\n%1\n\nLeft out of the script:\n"
+           R"(record 2 ("Slashed") has a service name with "/" or "\")";
+    QTest::newRow("playbook, name Windows refuses")
+        << "exportAnsible" << simulatedService("Zz/z", "Slashed", "C:\\z.exe")
+        << "Exported 1 services to:\n%1\n\nLeft out of the playbook:\n"
            R"(record 2 ("Slashed") has a service name with "/" or "\")";
 }
 
 void tst_MainWindowCommands::batchExportRefusals()
 {
+    QFETCH(QString, command);
     QFETCH(QJsonObject, service);
     QFETCH(QString, message);
     QVERIFY(m_env->writeDatabase(sampleServices() << service));
@@ -259,7 +266,7 @@ void tst_MainWindowCommands::batchExportRefusals()
     MainWindow window;
     checkServices(serviceTable(window), {"Spooler", service.value("name").toString()});
     FileDialog::queueFileName(path);
-    run(window, "exportBatch");
+    run(window, command);
 
     QCOMPARE(MessageBox::shown().size(), 1);
     QCOMPARE(MessageBox::lastShown().icon, QMessageBox::Warning);
@@ -268,7 +275,7 @@ void tst_MainWindowCommands::batchExportRefusals()
     if (message.startsWith("Cannot")) {
         QCOMPARE(script, QByteArray("old"));
     } else {
-        QVERIFY(script.contains("sc create \"Spooler\""));
+        QVERIFY(script.contains("Spooler"));
         QVERIFY(!script.contains("Slashed"));
     }
 }
