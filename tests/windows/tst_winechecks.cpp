@@ -100,6 +100,7 @@ private slots:
     void createdServicesReadBack();
     void otherServicesListed();
     void failingLevelsDoNotStopLaterOnes();
+    void batchScriptPassesExactArguments_data();
     void batchScriptPassesExactArguments();
     void overLongLineRefusedBeforeWriting();
 
@@ -236,8 +237,18 @@ void tst_WineChecks::failingLevelsDoNotStopLaterOnes()
     QVERIFY2(readAfterFailure, "no level was read after one that failed");
 }
 
+void tst_WineChecks::batchScriptPassesExactArguments_data()
+{
+    QTest::addColumn<QStringList>("cmdOptions");
+    QTest::newRow("as cmd starts by default") << QStringList{QStringLiteral("/c")};
+    // Where delayed expansion is on for every cmd, the script's setlocal must switch it off.
+    QTest::newRow("delayed expansion on")
+        << QStringList{QStringLiteral("/v:on"), QStringLiteral("/c")};
+}
+
 void tst_WineChecks::batchScriptPassesExactArguments()
 {
+    QFETCH(QStringList, cmdOptions);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     for (const char *tool : {"sc.exe", "reg.exe"}) {
@@ -255,7 +266,7 @@ void tst_WineChecks::batchScriptPassesExactArguments()
 
     const QString output = m_work.filePath(QStringLiteral("cmd-output.txt"));
     const int exitCode =
-        m_wine.wine({QStringLiteral("cmd"), QStringLiteral("/c"), QStringLiteral("services.bat")},
+        m_wine.wine(QStringList(QStringLiteral("cmd")) + cmdOptions + QStringList("services.bat"),
                     {folder.path(), QString(), output});
     QVERIFY2(exitCode == 0, qPrintable(m_wine.lastError()));
     QVERIFY2(readFile(output).contains("Done."), "the script did not run to its end");
