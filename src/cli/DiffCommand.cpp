@@ -3,8 +3,8 @@
 #include "CommandFiles.h"
 #include "CommandLine.h"
 #include "DiffReport.h"
-#include "ServiceEnumerator.h"
 #include "ServiceListDiff.h"
+#include "ServiceSelection.h"
 
 namespace DiffCommand {
 
@@ -42,7 +42,7 @@ int run(const QStringList &arguments)
     if (files.size() > 1)
         second = CommandFiles::read(files.at(1), CommandFiles::Empty::Allowed);
     else
-        second = ServiceEnumerator::enumerate();
+        second = ServiceSelection::installed(QStringLiteral("nothing was compared"));
     if (!second)
         return ExitCode::Refused;
 

@@ -5,7 +5,6 @@
 #include "CommandLine.h"
 #include "Console.h"
 #include "Ledgerwell.h"
-#include "ServiceEnumerator.h"
 #include "ServiceSelection.h"
 
 #include <QCoreApplication>
@@ -113,7 +112,11 @@ int runExport(const QStringList &arguments)
     if (!names.isEmpty() && parser.parser().isSet(filter))
         return parser.usageError(QStringLiteral("Give either --filter or --service, not both."));
 
-    const QList<ServiceInfo> installed = ServiceEnumerator::enumerate();
+    const std::optional<QList<ServiceInfo>> read =
+        ServiceSelection::installed(QStringLiteral("nothing was written"));
+    if (!read)
+        return ExitCode::Refused;
+    const QList<ServiceInfo> &installed = *read;
     QList<int> positions = ServiceSelection::all(installed);
     if (parser.parser().isSet(filter)) {
         const QString text = parser.parser().value(filter);

@@ -3,7 +3,6 @@
 #include "CommandFiles.h"
 #include "CommandLine.h"
 #include "Ledgerwell.h"
-#include "ServiceEnumerator.h"
 #include "ServiceSelection.h"
 #include "ServiceTableText.h"
 
@@ -26,9 +25,12 @@ int run(const QStringList &arguments)
     if (const auto done = parser.parse(arguments, 0, 0))
         return *done;
 
-    const QList<ServiceInfo> installed = ServiceEnumerator::enumerate();
+    const std::optional<QList<ServiceInfo>> installed =
+        ServiceSelection::installed(QStringLiteral("nothing was written"));
+    if (!installed)
+        return ExitCode::Refused;
     const QList<ServiceInfo> services = ServiceSelection::records(
-        installed, ServiceSelection::matching(installed, parser.parser().value(filter)));
+        *installed, ServiceSelection::matching(*installed, parser.parser().value(filter)));
     const QString path = parser.parser().value(output);
     if (parser.parser().isSet(json))
         return CommandFiles::write(Ledgerwell::jsonDocument(services), path);

@@ -2,6 +2,7 @@
 
 #include "CommandFiles.h"
 #include "Console.h"
+#include "ServiceEnumerator.h"
 #include "ServiceFilter.h"
 #include "ServiceName.h"
 
@@ -75,6 +76,17 @@ std::optional<FileRecords> fromFile(const QString &path, const QStringList &name
         return std::nullopt;
     }
     return records;
+}
+
+std::optional<QList<ServiceInfo>> installed(const QString &outcome)
+{
+    std::optional<QList<ServiceInfo>> services = ServiceEnumerator::tryEnumerate();
+    if (!services) {
+        Console::error(QStringLiteral("Cannot read the installed services: the Service Control "
+                                      "Manager could not be opened or did not list them; %1.")
+                           .arg(outcome));
+    }
+    return services;
 }
 
 QCommandLineOption filterOption()

@@ -35,6 +35,11 @@ struct FileRecords
 std::optional<FileRecords> fromFile(const QString &path, const QStringList &names,
                                     const QString &outcome);
 
+// The services installed on this machine. Nothing, after telling why (ending with outcome),
+// when the Service Control Manager cannot be read: an empty list would pass for a machine
+// without services.
+std::optional<QList<ServiceInfo>> installed(const QString &outcome);
+
 // The options that choose services: --filter TEXT and --service NAME (repeatable).
 QCommandLineOption filterOption();
 QCommandLineOption serviceOption();

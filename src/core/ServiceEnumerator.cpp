@@ -114,20 +114,33 @@ ServiceInfo readService(platform::ServiceControlManager &manager, platform::Serv
 
 QList<ServiceInfo> ServiceEnumerator::enumerate()
 {
-    const auto manager = platform::createServiceControlManager();
-    return manager ? enumerate(*manager) : QList<ServiceInfo>();
+    return tryEnumerate().value_or(QList<ServiceInfo>());
 }
 
 QList<ServiceInfo> ServiceEnumerator::enumerate(platform::ServiceControlManager &manager)
 {
+    return tryEnumerate(manager).value_or(QList<ServiceInfo>());
+}
+
+std::optional<QList<ServiceInfo>> ServiceEnumerator::tryEnumerate()
+{
+    const auto manager = platform::createServiceControlManager();
+    if (!manager)
+        return std::nullopt;
+    return tryEnumerate(*manager);
+}
+
+std::optional<QList<ServiceInfo>>
+ServiceEnumerator::tryEnumerate(platform::ServiceControlManager &manager)
+{
     QList<ServiceInfo> result;
     if (!manager.open())
-        return result;
+        return std::nullopt;
 
     std::vector<platform::RawServiceEntry> entries;
-    if (!manager.enumerateWin32Services(entries) || entries.empty()) {
+    if (!manager.enumerateWin32Services(entries)) {
         manager.close();
-        return result;
+        return std::nullopt;
     }
 
     result.reserve(qsizetype(entries.size()));

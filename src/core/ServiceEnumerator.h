@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <optional>
+
 namespace platform {
 class ServiceControlManager;
 }
@@ -17,4 +19,8 @@ public:
     // cannot be opened is left out, and what cannot be read stays at its default.
     static QList<ServiceInfo> enumerate();
     static QList<ServiceInfo> enumerate(platform::ServiceControlManager &manager);
+    // The same, but nothing when the manager cannot be opened or does not list its services,
+    // for callers that must not take that for a machine without services.
+    static std::optional<QList<ServiceInfo>> tryEnumerate();
+    static std::optional<QList<ServiceInfo>> tryEnumerate(platform::ServiceControlManager &manager);
 };

@@ -78,6 +78,8 @@ private slots:
     void readerThatGoesAwayIsAWriteError();
     void exportRefusals_data();
     void exportRefusals();
+    void unreadableMachineIsNoEmptyList_data();
+    void unreadableMachineIsNoEmptyList();
     void convertWritesWhatTheImportDialogWrites_data();
     void convertWritesWhatTheImportDialogWrites();
     void convertLeavesOutUnusableNames_data();
@@ -244,6 +246,35 @@ void tst_CliExport::exportRefusals()
     QVERIFY2(error.startsWith("ledgerwell-cli: " + message.arg(folder)), qPrintable(error));
     QCOMPARE(error.count('\n'), 1);
     QVERIFY(QDir(folder).isEmpty());
+}
+
+void tst_CliExport::unreadableMachineIsNoEmptyList_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("list") << QStringList{"list", "--json"} << "nothing was written";
+    QTest::newRow("export") << QStringList{"export", "--format", "batch"} << "nothing was written";
+    QTest::newRow("diff") << QStringList{"diff", "%1"} << "nothing was compared";
+}
+
+void tst_CliExport::unreadableMachineIsNoEmptyList()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, outcome);
+
+    const QString reference = m_machine->filePath("reference.json");
+    QVERIFY(writeFile(reference, "[]"));
+    for (QString &argument : arguments)
+        argument = argument.replace("%1", reference);
+    // A damaged database cannot be opened, as a Service Control Manager that refuses access.
+    QVERIFY(writeFile(m_machine->databasePath(), "{ not a database"));
+    const CliRun run = m_machine->run(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(QString::fromUtf8(run.err),
+             "ledgerwell-cli: Cannot read the installed services: the Service Control Manager "
+             "could not be opened or did not list them; "
+                 + outcome + ".\n");
 }
 
 void tst_CliExport::convertWritesWhatTheImportDialogWrites_data()
