@@ -1,4 +1,4 @@
-#include "properties/UntouchedFields.h"
+#include "UntouchedFields.h"
 
 namespace UntouchedFields {
 

@@ -2,12 +2,12 @@
 
 #include "MessageBox.h"
 #include "ServiceInfo.h"
+#include "UntouchedFields.h"
 #include "properties/AdvancedTab.h"
 #include "properties/DependenciesTab.h"
 #include "properties/GeneralTab.h"
 #include "properties/LogOnTab.h"
 #include "properties/RecoveryTab.h"
-#include "properties/UntouchedFields.h"
 
 #include <QDialogButtonBox>
 #include <QTabWidget>
