@@ -1,5 +1,7 @@
 #include "platform/SimulatedServiceDatabase.h"
 
+#include "TestFiles.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,22 +25,6 @@ private slots:
     void missingFileIsCreatedByUpdate();
     void lookupIgnoresCase();
 };
-
-namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &contents)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
-}
-
-} // namespace
 
 void tst_SimulatedServiceDatabase::settle_data()
 {
@@ -100,7 +86,7 @@ void tst_SimulatedServiceDatabase::updateKeepsUnknownKeys()
         {"comment", "hand-written"},
         {"services", QJsonArray{QJsonObject{{"name", "A"}, {"note", "keep me"}},
                                 QJsonObject{{"name", "B"}, {"serviceType", 32}}}}};
-    QVERIFY(writeAll(path, QJsonDocument(original).toJson()));
+    QVERIFY(writeFile(path, QJsonDocument(original).toJson()));
 
     SimulatedServiceDatabase database(path);
     QString error;
@@ -112,7 +98,7 @@ void tst_SimulatedServiceDatabase::updateKeepsUnknownKeys()
                  &error),
              qPrintable(error));
 
-    const QJsonObject written = QJsonDocument::fromJson(readAll(path)).object();
+    const QJsonObject written = QJsonDocument::fromJson(readFile(path)).object();
     QCOMPARE(written.value("comment").toString(), QStringLiteral("hand-written"));
     const QJsonArray services = written.value("services").toArray();
     QCOMPARE(services.size(), 2);
@@ -131,14 +117,14 @@ void tst_SimulatedServiceDatabase::declinedUpdateWritesNothing()
     QTemporaryDir dir;
     const QString path = dir.filePath("scm.json");
     const QByteArray contents = R"({"services": [{"name": "A"}]})";
-    QVERIFY(writeAll(path, contents));
+    QVERIFY(writeFile(path, contents));
 
     SimulatedServiceDatabase database(path);
     QVERIFY(database.update([](QList<SimulatedService> &services) {
         services.clear();
         return false;
     }));
-    QCOMPARE(readAll(path), contents);
+    QCOMPARE(readFile(path), contents);
 }
 
 void tst_SimulatedServiceDatabase::damagedFileIsNeverReplaced()
@@ -146,7 +132,7 @@ void tst_SimulatedServiceDatabase::damagedFileIsNeverReplaced()
     QTemporaryDir dir;
     const QString path = dir.filePath("scm.json");
     const QByteArray contents = R"({"services": [{"name": "A", "startType": "auto"}]})";
-    QVERIFY(writeAll(path, contents));
+    QVERIFY(writeFile(path, contents));
 
     SimulatedServiceDatabase database(path);
     bool changed = false;
@@ -159,7 +145,7 @@ void tst_SimulatedServiceDatabase::damagedFileIsNeverReplaced()
         &error));
     QVERIFY(!changed);
     QVERIFY2(error.contains("damaged") && error.contains("startType"), qPrintable(error));
-    QCOMPARE(readAll(path), contents);
+    QCOMPARE(readFile(path), contents);
 
     QList<SimulatedService> services;
     QVERIFY(!database.read(services));

@@ -1,11 +1,10 @@
 #include "InterfaceLanguage.h"
+#include "QtButtonTexts.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTest>
 
 // Runs from a folder of its own, so that it can lay out translations/ beside itself as the
@@ -44,13 +43,6 @@ QString qtFolderFile(const QString &name)
 }
 
 // The Yes button of a message box made now, in the language now in force.
-QString yesButtonText()
-{
-    QMessageBox box;
-    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    return box.button(QMessageBox::Yes)->text();
-}
-
 QString programText()
 {
     return QCoreApplication::translate("MainWindow", "&File");

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 #include "MainWindowTestSupport.h"
 #include "MessageBox.h"
+#include "QtButtonTexts.h"
 #include "ServiceTable.h"
 
 #include <QAction>
@@ -10,7 +11,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
@@ -95,15 +95,6 @@ void trigger(const MainWindow &window, const char *action)
 {
     window.findChild<QAction *>(action)->trigger();
 }
-
-// Qt's own text: the Yes button of a message box made now.
-QString yesButtonText()
-{
-    QMessageBox box;
-    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    return box.button(QMessageBox::Yes)->text();
-}
-
 } // namespace
 
 void tst_MainWindowSettings::init()

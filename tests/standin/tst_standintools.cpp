@@ -2,6 +2,7 @@
 #include "ServiceCommands.h"
 #include "ServiceEnumerator.h"
 #include "ServiceRecords.h"
+#include "TestFiles.h"
 #include "platform/SimulatedServiceDatabase.h"
 
 #include <QDir>
@@ -69,12 +70,6 @@ private:
 };
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 int exitOf(int windowsCode)
 {
@@ -240,7 +235,7 @@ void tst_StandInTools::createKeywords()
     QCOMPARE(service.binaryPath, QStringLiteral("C:\\svc.exe"));
     QCOMPARE(service.displayName, QStringLiteral("Svc"));
     QCOMPARE(service.state, SimulatedService::State::Stopped);
-    QVERIFY(!options.contains("secret") || !readAll(databasePath()).contains("secret"));
+    QVERIFY(!options.contains("secret") || !readFile(databasePath()).contains("secret"));
 }
 
 void tst_StandInTools::failureActions_data()
@@ -385,7 +380,7 @@ void tst_StandInTools::refusals()
                    QJsonObject{{"name", "Locked"},
                                {"serviceType", 16},
                                {"faults", QJsonObject{{"cannotOpen", true}}}}});
-    const QByteArray before = readAll(databasePath());
+    const QByteArray before = readFile(databasePath());
 
     const Run result = sc(arguments);
     QVERIFY2(result.out.contains(message), qPrintable(result.out));
@@ -393,7 +388,7 @@ void tst_StandInTools::refusals()
     if (code == standin::ErrorInvalidCommandLine)
         QVERIFY(result.out.contains("USAGE:"));
     QVERIFY(result.err.isEmpty());
-    QCOMPARE(readAll(databasePath()), before);
+    QCOMPARE(readFile(databasePath()), before);
 }
 
 void tst_StandInTools::query()
@@ -498,7 +493,7 @@ void tst_StandInTools::heldOpenServiceIsOnlyMarked()
     QCOMPARE(result.exitCode, exitOf(1072));
 
     // Released, it is gone, and the name is free again.
-    QJsonObject released = QJsonDocument::fromJson(readAll(databasePath()))
+    QJsonObject released = QJsonDocument::fromJson(readFile(databasePath()))
                                .object()
                                .value("services")
                                .toArray()
@@ -559,13 +554,13 @@ void tst_StandInTools::startAndStop()
              {"name", "Fixed"}, {"serviceType", 16}, {"state", "running"}, {"notStoppable", true}},
          QJsonObject{{"name", "Idle"}, {"serviceType", 16}, {"startType", 3}},
          QJsonObject{{"name", "Off"}, {"serviceType", 16}, {"startType", 4}}});
-    const QByteArray before = readAll(databasePath());
+    const QByteArray before = readFile(databasePath());
 
     const Run result = sc(arguments);
     QVERIFY2(result.out.contains(message), qPrintable(result.out));
     QCOMPARE(result.exitCode, exitOf(code));
     if (code != 0)
-        QCOMPARE(readAll(databasePath()), before);
+        QCOMPARE(readFile(databasePath()), before);
     QCOMPARE(stored(arguments.at(1)).state == SimulatedService::State::Running,
              stateAfter == u"running");
 }
@@ -650,7 +645,7 @@ void tst_StandInTools::damagedDatabase()
                             "PreshutdownTimeout", "/t", "REG_DWORD", "/d", "1", "/f"});
     QCOMPARE(result.exitCode, 1);
     QVERIFY(result.err.contains("damaged"));
-    QCOMPARE(readAll(databasePath()), damaged);
+    QCOMPARE(readFile(databasePath()), damaged);
 }
 
 void tst_StandInTools::sharedDefaultDatabase()

@@ -207,6 +207,8 @@ void tst_WindowsBuild::windowsSourcesAreListed_data()
     QTest::newRow("test on the simulated machine")
         << "tests/core/tst_serviceenumerator.cpp" << false;
     QTest::newRow("main window test") << "tests/gui/tst_mainwindow_list.cpp" << false;
+    QTest::newRow("import dialog test") << "tests/gui/tst_importdialog.cpp" << false;
+    QTest::newRow("editor test") << "tests/gui/tst_servicepropertiesdialog.cpp" << true;
     QTest::newRow("test with POSIX facilities") << "tests/core/tst_fulldisk.cpp" << false;
     QTest::newRow("this check") << "tests/windows/tst_windowsbuild.cpp" << false;
 }
