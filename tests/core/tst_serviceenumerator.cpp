@@ -1,5 +1,6 @@
 #include "ServiceEnumerator.h"
 #include "ServiceRecords.h"
+#include "platform/SimulatedServiceControlManager.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,6 +46,8 @@ private slots:
     void damagedDatabase();
     void missingDatabase();
     void sampleOnFirstUse();
+    void managerFindsNamesInAnyCase_data();
+    void managerFindsNamesInAnyCase();
 
 private:
     QList<ServiceInfo> enumerateServices(const QJsonArray &services);
@@ -377,6 +380,7 @@ void tst_ServiceEnumerator::damagedDatabase()
     file.close();
 
     QVERIFY(ServiceEnumerator::enumerate().isEmpty());
+    QVERIFY(!ServiceEnumerator::tryEnumerate()); // not a machine without services
     // Reading never repairs or replaces what it cannot understand.
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), contents);
@@ -388,9 +392,12 @@ void tst_ServiceEnumerator::missingDatabase()
     QVERIFY(ServiceEnumerator::enumerate().isEmpty());
     QVERIFY(!QFile::exists(databasePath()));
 
+    QVERIFY(ServiceEnumerator::tryEnumerate().has_value());
+
     // A path that cannot be read as a file.
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("scm.json")));
     QVERIFY(ServiceEnumerator::enumerate().isEmpty());
+    QVERIFY(!ServiceEnumerator::tryEnumerate());
 }
 
 void tst_ServiceEnumerator::sampleOnFirstUse()
@@ -446,6 +453,50 @@ void tst_ServiceEnumerator::sampleOnFirstUse()
     QCOMPARE(launchProtection, QSet<QString>({"None", "Windows", "Antimalware"}));
     QVERIFY(groupDependency && quotedPathWithArguments && quoteInDescription && nonAscii);
     QVERIFY(runCommand && privileges && rebootAction);
+}
+
+void tst_ServiceEnumerator::managerFindsNamesInAnyCase_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("binaryPath"); // of the service found; empty: none
+
+    QTest::newRow("same case") << "Spooler"
+                               << "C:\\spooler.exe";
+    QTest::newRow("other case") << "sPOOLER"
+                                << "C:\\spooler.exe";
+    QTest::newRow("non-ASCII") << "ärger"
+                               << "C:\\aerger.exe";
+    QTest::newRow("outside the BMP") << QString::fromUtf8("\xf0\x90\x90\xb7x") << "C:\\deseret.exe";
+    // Of two services whose names differ only in case, the first, as Windows finds one.
+    QTest::newRow("first of two") << "twin"
+                                  << "C:\\first.exe";
+    QTest::newRow("unknown") << "Spooler2" << QString();
+}
+
+void tst_ServiceEnumerator::managerFindsNamesInAnyCase()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, binaryPath);
+    auto service = [](const QString &serviceName, const QString &path) {
+        return QJsonObject{{"name", serviceName}, {"serviceType", 16}, {"binaryPath", path}};
+    };
+    QVERIFY(!enumerateServices(
+                 {service("Spooler", "C:\\spooler.exe"), service("ÄRGER", "C:\\aerger.exe"),
+                  // DESERET CAPITAL LETTER LONG I, lower case U+10437 above
+                  service(QString::fromUtf8("\xf0\x90\x90\x8fX"), "C:\\deseret.exe"),
+                  service("Twin", "C:\\first.exe"), service("TWIN", "C:\\second.exe")})
+                 .isEmpty());
+
+    platform::SimulatedServiceControlManager manager(platform::SimulatedServiceDatabase::shared());
+    QVERIFY(manager.open());
+    const platform::ServiceHandle handle = manager.openService(name.toStdU16String());
+    QCOMPARE(handle != nullptr, !binaryPath.isEmpty());
+    if (!handle)
+        return;
+    platform::RawServiceConfig config;
+    QVERIFY(manager.queryConfig(handle, config));
+    QCOMPARE(QString::fromStdU16String(config.binaryPath), binaryPath);
+    manager.closeService(handle);
 }
 
 QTEST_GUILESS_MAIN(tst_ServiceEnumerator)

@@ -20,6 +20,20 @@ std::vector<std::u16string> raw(const QStringList &texts)
     return list;
 }
 
+// A hash of the name as the case-blind comparison sees it: code point by code point, each folded,
+// so that names that compare equal without regard to case hash alike (FNV-1a).
+quint64 foldedHash(QStringView name)
+{
+    quint64 hash = 14695981039346656037ull;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char32_t c = name.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name.at(i + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), name.at(++i).unicode());
+        hash = (hash ^ QChar::toCaseFolded(c)) * 1099511628211ull;
+    }
+    return hash;
+}
+
 } // namespace
 
 SimulatedServiceControlManager::SimulatedServiceControlManager(
@@ -37,10 +51,10 @@ bool SimulatedServiceControlManager::open()
 {
     close();
     m_open = m_database.read(m_services);
-    m_indexByFoldedName.reserve(m_services.size());
-    // From the end, so that of two services with one name the first stays, as indexOf finds it.
-    for (qsizetype i = m_services.size() - 1; i >= 0; --i)
-        m_indexByFoldedName.insert(m_services.at(i).name.toCaseFolded(), i);
+    m_indexByFoldedHash.reserve(std::size_t(m_services.size()));
+    for (qsizetype i = 0; i < m_services.size(); ++i)
+        m_indexByFoldedHash.emplace_back(foldedHash(m_services.at(i).name), i);
+    std::sort(m_indexByFoldedHash.begin(), m_indexByFoldedHash.end());
     return m_open;
 }
 
@@ -64,7 +78,7 @@ ServiceHandle SimulatedServiceControlManager::openService(const std::u16string &
 {
     if (!m_open)
         return nullptr;
-    const qsizetype index = indexOf(QString::fromStdU16String(serviceName));
+    const qsizetype index = indexOf(QStringView(serviceName.data(), qsizetype(serviceName.size())));
     if (index < 0 || m_services.at(index).cannotOpen)
         return nullptr;
     m_openServices.push_back(std::make_unique<qsizetype>(index));
@@ -136,7 +150,7 @@ void SimulatedServiceControlManager::close()
 {
     m_openServices.clear();
     m_services.clear();
-    m_indexByFoldedName.clear();
+    m_indexByFoldedHash.clear();
     m_open = false;
 }
 
@@ -149,14 +163,19 @@ const SimulatedService *SimulatedServiceControlManager::find(ServiceHandle servi
     return nullptr;
 }
 
-qsizetype SimulatedServiceControlManager::indexOf(const QString &name) const
+qsizetype SimulatedServiceControlManager::indexOf(QStringView name) const
 {
+    // The first service of that name: entries of one hash stand in the order of the services.
+    const quint64 hash = foldedHash(name);
+    auto it = std::lower_bound(m_indexByFoldedHash.cbegin(), m_indexByFoldedHash.cend(),
+                               std::pair<quint64, qsizetype>(hash, 0));
+    for (; it != m_indexByFoldedHash.cend() && it->first == hash; ++it) {
+        if (m_services.at(it->second).name.compare(name, Qt::CaseInsensitive) == 0)
+            return it->second;
+    }
     // Folding and the database's case-blind comparison agree on every name a service is likely
     // to have; where they might not, the database's own search decides.
-    const qsizetype index = m_indexByFoldedName.value(name.toCaseFolded(), -1);
-    if (index >= 0 && m_services.at(index).name.compare(name, Qt::CaseInsensitive) == 0)
-        return index;
-    return SimulatedServiceDatabase::indexOf(m_services, name);
+    return SimulatedServiceDatabase::indexOf(m_services, name.toString());
 }
 
 std::unique_ptr<ServiceControlManager> createServiceControlManager()

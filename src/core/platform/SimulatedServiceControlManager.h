@@ -4,11 +4,12 @@
 #include "platform/SimulatedService.h"
 #include "platform/SimulatedServiceDatabase.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -36,12 +37,14 @@ private:
     const SimulatedService *find(ServiceHandle service) const;
     // The index in m_services of the service with this name, as
     // SimulatedServiceDatabase::indexOf finds it, without a search through the whole list.
-    qsizetype indexOf(const QString &name) const;
+    qsizetype indexOf(QStringView name) const;
 
     SimulatedServiceDatabase m_database;
     bool m_open = false;
     QList<SimulatedService> m_services;
-    QHash<QString, qsizetype> m_indexByFoldedName; // the first service of each folded name
+    // The hash of each service's folded name with its index, in that order: no folded copy of
+    // every name to make and free.
+    std::vector<std::pair<quint64, qsizetype>> m_indexByFoldedHash;
     // One entry per open handle: the index of its service in m_services, which stays as it is
     // while the manager is open.
     std::vector<std::unique_ptr<qsizetype>> m_openServices;

@@ -12,6 +12,8 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -188,7 +190,7 @@ bool SimulatedServiceDatabase::load(QList<SimulatedService> &services, QJsonObje
             services.clear();
             return damaged(why);
         }
-        services.append(service);
+        services.append(std::move(service));
     }
     settle(services, currentTimeMs());
     return true;
