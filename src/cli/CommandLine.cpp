@@ -117,6 +117,12 @@ std::optional<int> CommandParser::parse(const QStringList &arguments, int minimu
         Console::out(helpText());
         return ExitCode::Done;
     }
+    // An empty file name would quietly mean standard output.
+    const QStringList given = m_parser.optionNames();
+    for (const QString &name : given) {
+        if ((name == u"o" || name == u"output") && m_parser.value(name).isEmpty())
+            return usageError(QStringLiteral("Option '%1' needs a file name.").arg(name));
+    }
     const qsizetype count = m_parser.positionalArguments().size();
     if (count < minimum)
         return usageError(QStringLiteral("Missing argument."));
@@ -134,6 +140,9 @@ int runCommandLine(const QStringList &arguments)
         return programUsageError(QStringLiteral("No command given."));
     if (first == u"-h" || first == u"--help" || first == u"help") {
         const QString topic = arguments.value(2);
+        if (arguments.size() > 3)
+            return programUsageError(
+                QStringLiteral("Unexpected argument '%1'.").arg(arguments.at(3)));
         if (arguments.size() > 2) {
             if (const Command *command = findCommand(topic))
                 return command->run({QStringLiteral("--help")});
@@ -143,6 +152,9 @@ int runCommandLine(const QStringList &arguments)
         return ExitCode::Done;
     }
     if (first == u"-v" || first == u"--version") {
+        if (arguments.size() > 2)
+            return programUsageError(
+                QStringLiteral("Unexpected argument '%1'.").arg(arguments.at(2)));
         Console::out(QStringLiteral("%1 (Quorvantel Ledgerwell) %2\n")
                          .arg(Program, QStringLiteral(LEDGERWELL_VERSION)));
         return ExitCode::Done;

@@ -6,6 +6,7 @@
 #include "ServiceFilter.h"
 #include "ServiceName.h"
 
+#include <QDir>
 #include <QSet>
 
 namespace ServiceSelection {
@@ -71,8 +72,8 @@ std::optional<FileRecords> fromFile(const QString &path, const QStringList &name
     FileRecords records{*services, all(*services)};
     QString unknown;
     if (!names.isEmpty() && !named(records.services, names, &records.positions, &unknown)) {
-        Console::error(
-            QStringLiteral("%1 has no service named \"%2\"; %3.").arg(path, unknown, outcome));
+        Console::error(QStringLiteral("%1 has no service named \"%2\"; %3.")
+                           .arg(QDir::toNativeSeparators(path), unknown, outcome));
         return std::nullopt;
     }
     return records;

@@ -115,6 +115,15 @@ void tst_CliUsage::badUsage_data()
         << QStringList{"--frob"} << "Unknown option '--frob'. Try 'ledgerwell-cli --help'.";
     QTest::newRow("help on an unknown command")
         << QStringList{"help", "frob"} << "Unknown command 'frob'. Try 'ledgerwell-cli --help'.";
+    QTest::newRow("help with two topics")
+        << QStringList{"help", "list", "diff"}
+        << "Unexpected argument 'diff'. Try 'ledgerwell-cli --help'.";
+    QTest::newRow("version with an argument")
+        << QStringList{"--version", "list"}
+        << "Unexpected argument 'list'. Try 'ledgerwell-cli --help'.";
+    QTest::newRow("empty output file")
+        << QStringList{"list", "-o", ""}
+        << "list: Option 'o' needs a file name. Try 'ledgerwell-cli list --help'.";
     QTest::newRow("unknown option") << QStringList{"list", "--jsn"}
                                     << "list: Unknown option 'jsn'. Try 'ledgerwell-cli list "
                                        "--help'.";
