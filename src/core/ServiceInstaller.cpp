@@ -334,9 +334,13 @@ ServiceInstaller::Result ServiceInstaller::install(const ServiceInfo &service)
             result.status = Status::StopTimedOut;
             return result;
         }
-        // A service that vanished since the existence pass needs no delete.
+        // A service that vanished since the existence pass needs no delete. A delete that gave no
+        // answer (out of time, crashed) may still have been carried out: the create that follows
+        // tells, and puts the saved service back when it fails.
         const ToolRun removal = run(ServiceCommands::remove(name), m_timeouts.changeMs);
-        if (!removal.succeeded() && errorNumber(removal) != ServiceDoesNotExist) {
+        const bool unanswered = removal.outcome == ToolRun::Outcome::TimedOut
+                                || removal.outcome == ToolRun::Outcome::Crashed;
+        if (!removal.succeeded() && !unanswered && errorNumber(removal) != ServiceDoesNotExist) {
             result.status = Status::DeleteFailed;
             result.failedRun = removal;
             // We stopped it; a service that stays must not stay down because of us.

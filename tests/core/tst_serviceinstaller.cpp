@@ -548,6 +548,7 @@ void tst_ServiceInstaller::unreadableStateAfterDeleteLetsTheCreateDecide()
         QCOMPARE(result.status, ServiceInstaller::Result::Status::CreateFailed);
         QVERIFY2(result.failedRun.message.contains("1073"), qPrintable(result.failedRun.message));
         QCOMPARE(result.restore, ServiceInstaller::Result::Restore::NotNeeded);
+        QCOMPARE(result.restart, ServiceInstaller::Result::Restart::NotNeeded); // it was stopped
         QCOMPARE(ServiceEnumerator::enumerate(), before);
     }
 }
@@ -612,36 +613,67 @@ void tst_ServiceInstaller::restoreStartsARunningServiceAgain()
 
 void tst_ServiceInstaller::serviceThatStaysIsStartedAgain_data()
 {
-    QTest::addColumn<QString>("deleteAnswer");
+    using Result = ServiceInstaller::Result;
+    QTest::addColumn<QString>("wrapper"); // what the wrapped sc does before the real one
+    QTest::addColumn<bool>("wasRunning");
     QTest::addColumn<int>("status");
-    QTest::newRow("delete refused")
-        << "echo '[SC] DeleteService FAILED 5:'; echo; echo 'Access is denied.'; exit 5"
-        << int(ServiceInstaller::Result::Status::DeleteFailed);
+    QTest::addColumn<int>("restart");
+    QTest::addColumn<QString>("state"); // afterwards
+
+    const QString refuseDelete = "if [ \"$1\" = delete ]; then echo '[SC] DeleteService FAILED "
+                                 "5:'; echo; echo 'Access is denied.'; exit 5; fi";
+    QTest::newRow("delete refused") << refuseDelete << true << int(Result::Status::DeleteFailed)
+                                    << int(Result::Restart::Started) << "running";
+    QTest::newRow("delete refused, was stopped")
+        << refuseDelete << false << int(Result::Status::DeleteFailed)
+        << int(Result::Restart::NotNeeded) << "stopped";
+    QTest::newRow("delete refused, start refused")
+        << refuseDelete
+               + "\nif [ \"$1\" = start ]; then echo '[SC] StartService FAILED 1058:'; exit 34; fi"
+        << true << int(Result::Status::DeleteFailed) << int(Result::Restart::Failed) << "stopped";
     // The delete answered but did not take: the create meets the old service.
     QTest::newRow("delete that did not take")
-        << "echo '[SC] DeleteService SUCCESS'; exit 0"
-        << int(ServiceInstaller::Result::Status::CreateFailed);
+        << "if [ \"$1\" = delete ]; then echo '[SC] DeleteService SUCCESS'; exit 0; fi" << true
+        << int(Result::Status::CreateFailed) << int(Result::Restart::Started) << "running";
+    // No answer in time: the create tells whether the delete was done.
+    QTest::newRow("delete without an answer, not done")
+        << "if [ \"$1\" = delete ]; then sleep 5; exit 0; fi" << true
+        << int(Result::Status::CreateFailed) << int(Result::Restart::Started) << "running";
+    QTest::newRow("delete without an answer, done")
+        << "if [ \"$1\" = delete ]; then \"$REAL\" \"$@\"; sleep 5; fi" << true
+        << int(Result::Status::Installed) << int(Result::Restart::NotNeeded) << "stopped";
 }
 
 void tst_ServiceInstaller::serviceThatStaysIsStartedAgain()
 {
-    QFETCH(QString, deleteAnswer);
+    QFETCH(QString, wrapper);
+    QFETCH(bool, wasRunning);
     QFETCH(int, status);
-    QVERIFY(m_env->writeDatabase({running(simulatedService("Acme", "Old", "C:\\acme.exe"), 0)}));
+    QFETCH(int, restart);
+    QFETCH(QString, state);
+    const QJsonObject old = simulatedService("Acme", "Old", "C:\\acme.exe");
+    QVERIFY(m_env->writeDatabase({wasRunning ? running(old, 0) : old}));
     const QList<ServiceInfo> before = ServiceEnumerator::enumerate();
-    QVERIFY(m_env->wrapStandIn(
-        "sc", QStringLiteral("if [ \"$1\" = delete ]; then %1; fi").arg(deleteAnswer)));
+    QVERIFY(m_env->wrapStandIn("sc", wrapper));
 
+    ServiceInstaller::Timeouts timeouts = shortWaits();
+    timeouts.changeMs = 1500;
     ServiceInstaller installer;
-    installer.setTimeouts(shortWaits());
+    installer.setTimeouts(timeouts);
     QVERIFY(installer.findExisting({importedService("acme")}));
     QVERIFY(installer.backUpExisting(ServiceInstaller::newBackupPath(), nullptr, nullptr));
     const ServiceInstaller::Result result = installer.install(importedService("acme", "New"));
     QCOMPARE(int(result.status), status);
     QCOMPARE(result.restore, ServiceInstaller::Result::Restore::NotNeeded);
-    QCOMPARE(result.restart, ServiceInstaller::Result::Restart::Started);
-    QCOMPARE(ServiceEnumerator::enumerate(), before);
-    QCOMPARE(m_env->databaseEntries().first().toObject().value("state"), QJsonValue("running"));
+    QCOMPARE(int(result.restart), restart);
+    if (result.restart == ServiceInstaller::Result::Restart::Failed)
+        QVERIFY2(result.failedStart.message.contains("1058"),
+                 qPrintable(result.failedStart.message));
+    if (result.created())
+        QCOMPARE(ServiceEnumerator::enumerate().constFirst().displayName, QStringLiteral("New"));
+    else
+        QCOMPARE(ServiceEnumerator::enumerate(), before);
+    QCOMPARE(m_env->databaseEntries().first().toObject().value("state"), QJsonValue(state));
 }
 
 QTEST_GUILESS_MAIN(tst_ServiceInstaller)
