@@ -173,9 +173,7 @@ qsizetype SimulatedServiceControlManager::indexOf(QStringView name) const
         if (m_services.at(it->second).name.compare(name, Qt::CaseInsensitive) == 0)
             return it->second;
     }
-    // Folding and the database's case-blind comparison agree on every name a service is likely
-    // to have; where they might not, the database's own search decides.
-    return SimulatedServiceDatabase::indexOf(m_services, name.toString());
+    return -1;
 }
 
 std::unique_ptr<ServiceControlManager> createServiceControlManager()

@@ -36,7 +36,8 @@ public:
 private:
     const SimulatedService *find(ServiceHandle service) const;
     // The index in m_services of the service with this name, as
-    // SimulatedServiceDatabase::indexOf finds it, without a search through the whole list.
+    // SimulatedServiceDatabase::indexOf finds it (the first, without regard to case), or -1.
+    // Names that compare equal without regard to case have the same folded hash.
     qsizetype indexOf(QStringView name) const;
 
     SimulatedServiceDatabase m_database;
