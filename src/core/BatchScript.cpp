@@ -367,7 +367,9 @@ qsizetype utf8Length(QStringView text)
 }
 
 // The length in UTF-8 of the argument as the line holds it, with its quotes, escapes and
-// doubled percent signs.
+// doubled percent signs. Measured alone, outside quotes: a value before it with an odd number of
+// double quotes may change its carets in the line by a few, which only matters for naming one of
+// two nearly equal fields.
 qsizetype writtenLength(const CommandArgument &argument)
 {
     QString written(2 * argument.text.size() + 2, Qt::Uninitialized);

@@ -42,7 +42,6 @@ QString qtFolderFile(const QString &name)
     return QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QLatin1Char('/') + name;
 }
 
-// The Yes button of a message box made now, in the language now in force.
 QString programText()
 {
     return QCoreApplication::translate("MainWindow", "&File");

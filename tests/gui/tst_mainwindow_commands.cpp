@@ -32,8 +32,8 @@ private slots:
     void exportWritesFile();
     void exportToUnwritablePath_data();
     void exportToUnwritablePath();
-    void batchExportRefusals_data();
-    void batchExportRefusals();
+    void exportRefusals_data();
+    void exportRefusals();
     void importOpensDialog_data();
     void importOpensDialog();
     void importFailure_data();
@@ -234,31 +234,36 @@ QStringList tst_MainWindowCommands::importAndCloseDialog(MainWindow &window, con
     return rows;
 }
 
-void tst_MainWindowCommands::batchExportRefusals_data()
+void tst_MainWindowCommands::exportRefusals_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QJsonObject>("service");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("written"); // a line of the file, when one is written
     QTest::newRow("line over the limit")
         << "exportBatch"
         << simulatedService("Zzz", "Long", "C:\\z.exe", 3, "LocalSystem", QString(8200, u'%'))
         << "Cannot write the batch script: the description of service Zzz makes a line of "
-           "16,423 characters; cmd.exe reads at most 8191.";
+           "16,423 characters; cmd.exe reads at most 8191."
+        << QByteArray();
     QTest::newRow("name Windows refuses")
         << "exportBatch" << simulatedService("Zz/z", "Slashed", "C:\\z.exe")
         << "Exported 1 services to:\n%1\n\nLeft out of the script:\n"
-           R"(record 2 ("Slashed") has a service name with "/" or "\")";
+           R"(record 2 ("Slashed") has a service name with "/" or "\")"
+        << QByteArray("sc create \"Spooler\"");
     QTest::newRow("playbook, name Windows refuses")
         << "exportAnsible" << simulatedService("Zz/z", "Slashed", "C:\\z.exe")
         << "Exported 1 services to:\n%1\n\nLeft out of the playbook:\n"
-           R"(record 2 ("Slashed") has a service name with "/" or "\")";
+           R"(record 2 ("Slashed") has a service name with "/" or "\")"
+        << QByteArray("    - name: \"Spooler\"");
 }
 
-void tst_MainWindowCommands::batchExportRefusals()
+void tst_MainWindowCommands::exportRefusals()
 {
     QFETCH(QString, command);
     QFETCH(QJsonObject, service);
     QFETCH(QString, message);
+    QFETCH(QByteArray, written);
     QVERIFY(m_env->writeDatabase(sampleServices() << service));
     const QString path = m_env->filePath("services.bat");
     QVERIFY(writeFile(path, "old"));
@@ -272,10 +277,10 @@ void tst_MainWindowCommands::batchExportRefusals()
     QCOMPARE(MessageBox::lastShown().icon, QMessageBox::Warning);
     QCOMPARE(MessageBox::lastShown().text, QString(message).replace("%1", path));
     const QByteArray script = readFile(path);
-    if (message.startsWith("Cannot")) {
+    if (written.isEmpty()) {
         QCOMPARE(script, QByteArray("old"));
     } else {
-        QVERIFY(script.contains("Spooler"));
+        QVERIFY2(script.contains(written), script.constData());
         QVERIFY(!script.contains("Slashed"));
     }
 }
