@@ -26,6 +26,26 @@ const char16_t header[] = u"@echo off\r\n"
 const char16_t footer[] = u"echo Done.\r\n"
                           u"pause\r\n";
 
+// The quoting and carets of a line are sound only when cmd.exe reads it as UTF-8. Where chcp
+// cannot switch the code page (no console) or cmd.exe keeps reading in the old one, the bytes of
+// a character outside ASCII are read as other characters, and in a double-byte code page such a
+// byte can take the caret or backslash after it as part of its character. A script with such
+// characters therefore first checks how it is read: the text "é€ü", seven bytes, is three
+// characters long in UTF-8 only, and at least four in any other code page.
+const char16_t utf8Check[] =
+    u"set \"LEDGERWELL_UTF8=\u00e9\u20ac\u00fc\"\r\n"
+    u"if not \"%LEDGERWELL_UTF8:~3%\"==\"\" (echo Stopped: cmd.exe does not read this script as "
+    u"UTF-8, so its texts would reach sc changed. Nothing was changed.& pause& exit /b 1)\r\n"
+    u"if \"%LEDGERWELL_UTF8:~2%\"==\"\" (echo Stopped: cmd.exe does not read this script as "
+    u"UTF-8, so its texts would reach sc changed. Nothing was changed.& pause& exit /b 1)\r\n"
+    u"set \"LEDGERWELL_UTF8=\"\r\n"
+    u"\r\n";
+
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
 bool isAsciiLetterOrDigit(char16_t c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
@@ -455,6 +475,9 @@ public:
         m_bytes.resize(end - m_bytes.constData());
     }
 
+    // Puts text at a byte position of what was appended so far.
+    void insert(qsizetype position, QStringView text) { m_bytes.insert(position, text.toUtf8()); }
+
     QByteArray take() { return std::move(m_bytes); }
 
 private:
@@ -476,6 +499,8 @@ Script write(const QList<ServiceInfo> &services, const QList<int> &positions)
     Script script;
     Utf8Output output(estimatedSize(services));
     output.append(QStringView(header));
+    const qsizetype headerBytes = qsizetype(std::size(header)) - 1; // ASCII, without the NUL
+    bool beyondAscii = false;
 
     QString block;
     for (qsizetype i = 0; i < services.size(); ++i) {
@@ -518,6 +543,7 @@ Script write(const QList<ServiceInfo> &services, const QList<int> &positions)
         }
         block.append(u"\r\n");
         output.append(block);
+        beyondAscii = beyondAscii || !isAscii(block);
         ++script.serviceCount;
     }
     if (script.serviceCount == 0 && !services.isEmpty()) {
@@ -528,6 +554,8 @@ Script write(const QList<ServiceInfo> &services, const QList<int> &positions)
         return script;
     }
     output.append(QStringView(footer));
+    if (beyondAscii)
+        output.insert(headerBytes, QStringView(utf8Check));
     script.bytes = output.take();
     return script;
 }

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 Q_DECLARE_METATYPE(ServiceInfo)
 
 namespace {
@@ -18,6 +20,22 @@ const QByteArray header = "@echo off\r\nchcp 65001 >nul\r\nsetlocal DisableDelay
                           "REM Ledgerwell - Generated batch file\r\n"
                           "REM Run as Administrator!\r\n\r\n";
 const QByteArray footer = "echo Done.\r\npause\r\n";
+// Right after the header of a script with characters beyond ASCII: it stops unless cmd.exe reads
+// the file as UTF-8, where "é€ü" is three characters long.
+const QByteArray utf8Check =
+    "set \"LEDGERWELL_UTF8=\xc3\xa9\xe2\x82\xac\xc3\xbc\"\r\n"
+    "if not \"%LEDGERWELL_UTF8:~3%\"==\"\" (echo Stopped: cmd.exe does not read this script as "
+    "UTF-8, so its texts would reach sc changed. Nothing was changed.& pause& exit /b 1)\r\n"
+    "if \"%LEDGERWELL_UTF8:~2%\"==\"\" (echo Stopped: cmd.exe does not read this script as "
+    "UTF-8, so its texts would reach sc changed. Nothing was changed.& pause& exit /b 1)\r\n"
+    "set \"LEDGERWELL_UTF8=\"\r\n"
+    "\r\n";
+const int utf8CheckLines = 5;
+
+bool isAscii(const QByteArray &bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+}
 
 ServiceInfo named(const QString &name, const QString &path)
 {
@@ -54,6 +72,8 @@ private slots:
     void everyNameUnusable();
     void controlCharacters_data();
     void controlCharacters();
+    void utf8CheckWhereTextIsBeyondAscii_data();
+    void utf8CheckWhereTextIsBeyondAscii();
     void unpairedSurrogatesLeftOut_data();
     void unpairedSurrogatesLeftOut();
 
@@ -161,8 +181,9 @@ void tst_BatchScript::blocks()
 {
     QFETCH(ServiceInfo, service);
     QFETCH(QByteArray, block);
-    QCOMPARE(script({service}), header + block + footer);
-    QCOMPARE(script({service, service}), header + block + block + footer);
+    const QByteArray check = isAscii(block) ? QByteArray() : utf8Check;
+    QCOMPARE(script({service}), header + check + block + footer);
+    QCOMPARE(script({service, service}), header + check + block + block + footer);
 }
 
 void tst_BatchScript::hostileValues_data()
@@ -232,10 +253,12 @@ void tst_BatchScript::hostileValues()
     }
 
     // The written file: every line between header and footer is one of these commands.
-    const QStringList lines = QString::fromUtf8(script({s})).split("\r\n");
-    QCOMPARE(lines.size(), 6 + 7 + 1 + 2 + 1);
+    const QByteArray written = script({s});
+    const int first = 6 + (isAscii(written) ? 0 : utf8CheckLines);
+    const QStringList lines = QString::fromUtf8(written).split("\r\n");
+    QCOMPARE(lines.size(), first + 7 + 1 + 2 + 1);
     for (int i = 0; i < 7; ++i)
-        QCOMPARE(lines.at(6 + i), BatchScript::commandLine(commands.at(i)));
+        QCOMPARE(lines.at(first + i), BatchScript::commandLine(commands.at(i)));
 }
 
 // The Wine check's records, so that a machine without Wine still catches a line that would not
@@ -348,8 +371,10 @@ void tst_BatchScript::lineLimit()
     const BatchScript::Script result = Ledgerwell::batchScript({s});
     QCOMPARE(!result.isRefused(), written);
     QCOMPARE(result.bytes.isEmpty(), !written);
-    if (written)
-        QCOMPARE(result.bytes.split('\n').at(7).size(), 8191 + 1); // with its CR
+    if (written) {
+        const int line = 7 + (isAscii(result.bytes) ? 0 : utf8CheckLines);
+        QCOMPARE(result.bytes.split('\n').at(line).size(), 8191 + 1); // with its CR
+    }
 }
 
 void tst_BatchScript::longLineRefused_data()
@@ -601,6 +626,35 @@ void tst_BatchScript::unpairedSurrogatesLeftOut()
                                  "which a UTF-8 script cannot carry")
                              .arg(service.displayName, field)));
     QCOMPARE(result.bytes, script({other}));
+}
+
+void tst_BatchScript::utf8CheckWhereTextIsBeyondAscii_data()
+{
+    QTest::addColumn<ServiceInfo>("service");
+    QTest::addColumn<bool>("checked");
+
+    const ServiceInfo plain = named("Svc", "C:\\svc.exe");
+    QTest::newRow("ASCII") << plain << false;
+    ServiceInfo display = plain;
+    display.displayName = QStringLiteral("Dienst f\u00fcr alle");
+    QTest::newRow("display name") << display << true;
+    ServiceInfo astral = plain;
+    astral.description = QStringLiteral("\U0001F680");
+    QTest::newRow("description beyond the BMP") << astral << true;
+    // Not written: no recovery action is set, so neither is its command.
+    ServiceInfo unwritten = plain;
+    unwritten.failureCommand = QStringLiteral("C:\\Gr\u00f6\u00dfe.exe");
+    QTest::newRow("text that is not written") << unwritten << false;
+}
+
+void tst_BatchScript::utf8CheckWhereTextIsBeyondAscii()
+{
+    QFETCH(ServiceInfo, service);
+    QFETCH(bool, checked);
+    const QByteArray written = script({named("First", "C:\\first.exe"), service});
+    QCOMPARE(written.startsWith(header + utf8Check), checked);
+    QCOMPARE(written.contains("LEDGERWELL_UTF8"), checked);
+    QCOMPARE(isAscii(written), !checked);
 }
 
 QTEST_GUILESS_MAIN(tst_BatchScript)

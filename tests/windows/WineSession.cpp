@@ -69,7 +69,10 @@ int WineSession::wine(const QStringList &arguments, const Run &run)
 int WineSession::runProgram(const QString &program, const QStringList &arguments, const Run &run)
 {
     QProcess process;
-    process.setProcessEnvironment(m_environment);
+    QProcessEnvironment environment = m_environment;
+    for (const QString &variable : run.environment)
+        environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    process.setProcessEnvironment(environment);
     process.setWorkingDirectory(run.workingDirectory);
     process.setStandardInputFile(run.inputFile.isEmpty() ? QProcess::nullDevice() : run.inputFile);
     // Wine's loader writes its own notes to standard error; they are kept apart from the output.

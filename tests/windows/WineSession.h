@@ -30,6 +30,8 @@ public:
         QString outputFile; // standard output, standard error beside it in <outputFile>.stderr;
                             // both to the null device when empty
         int timeoutMs = 60000;
+        // Variables set for this run only, such as LC_ALL for the code page Wine reads files in.
+        QStringList environment = {}; // NAME=value
     };
     // Runs `wine <arguments>`; the exit code, or -1 when it could not start or timed out.
     int wine(const QStringList &arguments, const Run &run);

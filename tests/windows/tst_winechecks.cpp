@@ -103,6 +103,8 @@ private slots:
     void batchScriptPassesExactArguments_data();
     void batchScriptPassesExactArguments();
     void overLongLineRefusedBeforeWriting();
+    void scriptNotReadAsUtf8Stops_data();
+    void scriptNotReadAsUtf8Stops();
 
 private:
     const ProbedService *probed(const QString &name) const;
@@ -294,13 +296,13 @@ void tst_WineChecks::batchScriptPassesExactArguments()
                                 .arg(describe(received), describe(expected.at(i)))));
     }
     QCOMPARE(calls.size(), expected.size());
-    // One record makes a line of exactly the length cmd.exe reads; it must arrive whole.
+    // One record makes a line of exactly the length cmd.exe reads; the calls above show that it
+    // arrived whole. (Wine notes on standard error that such a line is "possibly truncated".)
     qsizetype longestLine = 0;
     const QString script = QString::fromUtf8(readFile(folder.filePath("services.bat")));
     for (const QString &line : script.split(QStringLiteral("\r\n")))
         longestLine = qMax(longestLine, line.size());
     QCOMPARE(longestLine, qsizetype(BatchScript::MaximumLineLength));
-    QVERIFY2(!readFile(output).contains("truncated"), readFile(output).constData());
 
     // Nothing but the tools ran: no file that a payload would have created.
     QStringList entries = QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
@@ -325,6 +327,57 @@ void tst_WineChecks::overLongLineRefusedBeforeWriting()
 
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("services.bat")});
+}
+
+void tst_WineChecks::scriptNotReadAsUtf8Stops_data()
+{
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QString>("description");
+
+    // Wine's cmd keeps reading in its own code page after chcp 65001: the umlaut would arrive as
+    // two other characters.
+    QTest::newRow("single-byte code page")
+        << QStringList() << QStringLiteral("Dienst f\u00fcr alle");
+    // In a double-byte code page the second byte of "Á" leads a character that takes the caret
+    // after it, so that the & behind it would run a command of its own.
+    QTest::newRow("double-byte code page")
+        << QStringList{QStringLiteral("LC_ALL=ja_JP.UTF-8")}
+        << QStringLiteral("x\" \u00c1& type nul \u00c1> injected-dbcs.txt \u00c1& rem ");
+}
+
+void tst_WineChecks::scriptNotReadAsUtf8Stops()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(QString, description);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (const char *tool : {"sc.exe", "reg.exe"}) {
+        QVERIFY(QFile::copy(toolsDir + u'/' + QLatin1String(tool),
+                            folder.filePath(QLatin1String(tool))));
+    }
+    ServiceInfo service;
+    service.serviceName = QStringLiteral("LwCodePage");
+    service.binaryPath = QStringLiteral("C:\\svc.exe");
+    service.description = description;
+    QString error;
+    QVERIFY2(Ledgerwell::exportToBatch(folder.filePath(QStringLiteral("services.bat")), {service},
+                                       &error),
+             qPrintable(error));
+
+    const QString output = m_work.filePath(QStringLiteral("cmd-codepage.txt"));
+    WineSession::Run run{folder.path(), QString(), output};
+    run.environment = environment;
+    const int exitCode = m_wine.wine(
+        {QStringLiteral("cmd"), QStringLiteral("/c"), QStringLiteral("services.bat")}, run);
+    QCOMPARE(exitCode, 1);
+    QVERIFY2(readFile(output).contains("Stopped: cmd.exe does not read this script as UTF-8"),
+             readFile(output).constData());
+    // No tool ran, and nothing else did.
+    QStringList entries = QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    entries.sort();
+    QCOMPARE(entries, QStringList({QStringLiteral("reg.exe"), QStringLiteral("sc.exe"),
+                                   QStringLiteral("services.bat")}));
 }
 
 QTEST_GUILESS_MAIN(tst_WineChecks)
