@@ -335,7 +335,8 @@ void tst_ServicePropertiesDialog::restartDelay_data()
 
     // Left alone, the delays stay as they were: OK by itself must not change them.
     QTest::newRow("remainder kept") << 90000 << 10000 << -1 << 1 << 90000 << 10000;
-    QTest::newRow("negative delay") << -60000 << 0 << -1 << 0 << 0 << 0;
+    // Shown as 0, which the spin box cannot go below; left alone, it stays as the file has it.
+    QTest::newRow("negative delay") << -60000 << 0 << -1 << 0 << -60000 << 0;
     QTest::newRow("set to what it showed") << 90000 << 10000 << 1 << 1 << 90000 << 10000;
     // Changed, the one delay of the sheet goes to all three actions.
     QTest::newRow("changed") << 90000 << 300000 << 2 << 1 << 120000 << 120000;

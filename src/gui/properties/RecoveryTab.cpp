@@ -95,7 +95,7 @@ void RecoveryTab::writeTo(ServiceInfo &service) const
     const bool delayChanged = m_restartMinutesSpin->value() != m_shownRestartMinutes;
     const int delayMs = delayMsFromMinutes(m_restartMinutesSpin->value());
     auto delay = [&](int action) {
-        return delayChanged ? delayMs : qMax(0, m_storedDelaysMs[action]);
+        return delayChanged ? delayMs : m_storedDelaysMs[action];
     };
     service.failureResetDays =
         m_resetDaysSpin->value() != m_shownResetDays ? m_resetDaysSpin->value() : m_storedResetDays;
