@@ -13,7 +13,22 @@ bool same(const QString &a, const QString &b)
 
 QString key(const QString &name)
 {
-    return name.toCaseFolded();
+    // Folded code point by code point, as same() compares. toCaseFolded() would turn half of a
+    // surrogate pair into U+FFFD, so that two names same() tells apart would share a key.
+    QString folded;
+    folded.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
+            const char32_t pair = QChar::surrogateToUcs4(c, name.at(++i).unicode());
+            folded.append(QStringView(QChar::fromUcs4(QChar::toCaseFolded(pair))));
+        } else if (QChar::isSurrogate(c)) {
+            folded.append(QChar(c));
+        } else {
+            folded.append(QStringView(QChar::fromUcs4(QChar::toCaseFolded(char32_t(c)))));
+        }
+    }
+    return folded;
 }
 
 Problem problem(const QString &name)

@@ -35,6 +35,13 @@ void tst_ServiceName::sameIgnoresCase_data()
                             << "Spooler" << false;
     QTest::newRow("blank at the end") << "Spooler "
                                       << "Spooler" << false;
+    QTest::newRow("outside the BMP")
+        << QString::fromUtf8("\xf0\x90\x90\x8fX") << QString::fromUtf8("\xf0\x90\x90\xb7x") << true;
+    // Half of a surrogate pair is a character of its own, not the replacement character.
+    QTest::newRow("unpaired low surrogate")
+        << QString("Svc") + QChar(0xdc00) << QString("Svc") + QChar(0xfffd) << false;
+    QTest::newRow("unpaired high surrogates")
+        << QString("Svc") + QChar(0xd800) << QString("SVC") + QChar(0xd800) << true;
 }
 
 void tst_ServiceName::sameIgnoresCase()
