@@ -745,6 +745,10 @@ Die Installation wurde abgebrochen. Diese Dienste wurden nicht angetastet:
         <source>%1: %2 holds half of a UTF-16 surrogate pair, which a UTF-8 script cannot carry</source>
         <translation>%1: %2 enthält die Hälfte eines UTF-16-Surrogatpaars, das ein UTF-8-Skript nicht aufnehmen kann</translation>
     </message>
+    <message>
+        <source>; it was asked to stop and may still do so: start it again if it stopped</source>
+        <translation>; er wurde zum Beenden aufgefordert und kann noch enden: starten Sie ihn wieder, falls er beendet wurde</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

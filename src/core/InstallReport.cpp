@@ -70,11 +70,16 @@ QStringList errorLines(const QString &serviceName, const ServiceInstaller::Resul
                 .arg(serviceName));
         break;
     case Status::StopTimedOut:
-        lines.append(QCoreApplication::translate("ImportDialog", "%1: stop failed - %2")
-                         .arg(serviceName,
-                              QCoreApplication::translate(
-                                  "ImportDialog", "the service had not stopped after %1 seconds")
-                                  .arg(seconds(timeouts.stopWaitMs))));
+        lines.append(
+            QCoreApplication::translate("ImportDialog", "%1: stop failed - %2")
+                .arg(serviceName,
+                     QCoreApplication::translate("ImportDialog",
+                                                 "the service had not stopped after %1 seconds")
+                         .arg(seconds(timeouts.stopWaitMs)))
+            // The stop was asked for and may still come: nothing starts it again.
+            + QCoreApplication::translate(
+                "ImportDialog", "; it was asked to stop and may still do so: start it again if it "
+                                "stopped"));
         break;
     case Status::DeleteFailed:
         lines.append(QCoreApplication::translate("ImportDialog", "%1: delete failed - %2")

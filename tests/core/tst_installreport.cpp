@@ -45,7 +45,9 @@ void tst_InstallReport::errorLines_data()
     r.status = Result::Status::StopTimedOut;
     QTest::newRow("stop") << r
                           << QStringList{
-                                 "A%1: stop failed - the service had not stopped after 30 seconds"};
+                                 "A%1: stop failed - the service had not stopped after 30 "
+                                 "seconds; it was asked to stop and may still do so: start it "
+                                 "again if it stopped"};
 
     r = Result();
     r.status = Result::Status::DeleteFailed;
