@@ -23,6 +23,17 @@ namespace {
 
 const QString toolsDir = QStringLiteral(LEDGERWELL_WINDOWS_TOOLS_DIR);
 
+// The sc.exe and reg.exe that log their arguments, beside a script that runs them.
+bool copyLoggingTools(const QString &folder)
+{
+    for (const char *tool : {"sc.exe", "reg.exe"}) {
+        if (!QFile::copy(toolsDir + u'/' + QLatin1String(tool),
+                         folder + u'/' + QLatin1String(tool)))
+            return false;
+    }
+    return true;
+}
+
 // A service the check creates through CreateServiceW and ChangeServiceConfig2W.
 struct CreatedService
 {
@@ -253,10 +264,7 @@ void tst_WineChecks::batchScriptPassesExactArguments()
     QFETCH(QStringList, cmdOptions);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    for (const char *tool : {"sc.exe", "reg.exe"}) {
-        QVERIFY(QFile::copy(toolsDir + u'/' + QLatin1String(tool),
-                            folder.filePath(QLatin1String(tool))));
-    }
+    QVERIFY(copyLoggingTools(folder.path()));
     const QList<ServiceInfo> services = HostileServices::records();
     const QList<ServiceInfo> leftOut = HostileServices::leftOutRecords();
     QString error;
@@ -352,10 +360,7 @@ void tst_WineChecks::scriptNotReadAsUtf8Stops()
 
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    for (const char *tool : {"sc.exe", "reg.exe"}) {
-        QVERIFY(QFile::copy(toolsDir + u'/' + QLatin1String(tool),
-                            folder.filePath(QLatin1String(tool))));
-    }
+    QVERIFY(copyLoggingTools(folder.path()));
     ServiceInfo service;
     service.serviceName = QStringLiteral("LwCodePage");
     service.binaryPath = QStringLiteral("C:\\svc.exe");
