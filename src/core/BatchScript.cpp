@@ -31,14 +31,16 @@ const char16_t footer[] = u"echo Done.\r\n"
 // a character outside ASCII are read as other characters, and in a double-byte code page such a
 // byte can take the caret or backslash after it as part of its character. A script with such
 // characters therefore first checks how it is read: the text "é€ü", seven bytes, is three
-// characters long in UTF-8 only, and at least four in any other code page.
+// characters long in UTF-8 only, and at least four in any other code page. `call` expands the
+// doubled percent signs a second time, so that no line of a script holds a single one.
 const char16_t utf8Check[] =
     u"set \"LEDGERWELL_UTF8=\u00e9\u20ac\u00fc\"\r\n"
-    u"if not \"%LEDGERWELL_UTF8:~3%\"==\"\" (echo Stopped: cmd.exe does not read this script as "
+    u"call set \"LEDGERWELL_UTF8_FOURTH=%%LEDGERWELL_UTF8:~3%%\"\r\n"
+    u"call set \"LEDGERWELL_UTF8_THIRD=%%LEDGERWELL_UTF8:~2%%\"\r\n"
+    u"if defined LEDGERWELL_UTF8_FOURTH (echo Stopped: cmd.exe does not read this script as UTF-8, "
+    u"so its texts would reach sc changed. Nothing was changed.& pause& exit /b 1)\r\n"
+    u"if not defined LEDGERWELL_UTF8_THIRD (echo Stopped: cmd.exe does not read this script as "
     u"UTF-8, so its texts would reach sc changed. Nothing was changed.& pause& exit /b 1)\r\n"
-    u"if \"%LEDGERWELL_UTF8:~2%\"==\"\" (echo Stopped: cmd.exe does not read this script as "
-    u"UTF-8, so its texts would reach sc changed. Nothing was changed.& pause& exit /b 1)\r\n"
-    u"set \"LEDGERWELL_UTF8=\"\r\n"
     u"\r\n";
 
 bool isAscii(QStringView text)

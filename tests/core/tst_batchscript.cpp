@@ -24,13 +24,14 @@ const QByteArray footer = "echo Done.\r\npause\r\n";
 // the file as UTF-8, where "é€ü" is three characters long.
 const QByteArray utf8Check =
     "set \"LEDGERWELL_UTF8=\xc3\xa9\xe2\x82\xac\xc3\xbc\"\r\n"
-    "if not \"%LEDGERWELL_UTF8:~3%\"==\"\" (echo Stopped: cmd.exe does not read this script as "
+    "call set \"LEDGERWELL_UTF8_FOURTH=%%LEDGERWELL_UTF8:~3%%\"\r\n"
+    "call set \"LEDGERWELL_UTF8_THIRD=%%LEDGERWELL_UTF8:~2%%\"\r\n"
+    "if defined LEDGERWELL_UTF8_FOURTH (echo Stopped: cmd.exe does not read this script as UTF-8, "
+    "so its texts would reach sc changed. Nothing was changed.& pause& exit /b 1)\r\n"
+    "if not defined LEDGERWELL_UTF8_THIRD (echo Stopped: cmd.exe does not read this script as "
     "UTF-8, so its texts would reach sc changed. Nothing was changed.& pause& exit /b 1)\r\n"
-    "if \"%LEDGERWELL_UTF8:~2%\"==\"\" (echo Stopped: cmd.exe does not read this script as "
-    "UTF-8, so its texts would reach sc changed. Nothing was changed.& pause& exit /b 1)\r\n"
-    "set \"LEDGERWELL_UTF8=\"\r\n"
     "\r\n";
-const int utf8CheckLines = 5;
+const int utf8CheckLines = 6;
 
 bool isAscii(const QByteArray &bytes)
 {
@@ -655,6 +656,8 @@ void tst_BatchScript::utf8CheckWhereTextIsBeyondAscii()
     QCOMPARE(written.startsWith(header + utf8Check), checked);
     QCOMPARE(written.contains("LEDGERWELL_UTF8"), checked);
     QCOMPARE(isAscii(written), !checked);
+    // Like every other line, the check holds no single percent sign for cmd.exe to expand.
+    QVERIFY(!QByteArray(written).replace("%%", "").contains('%'));
 }
 
 QTEST_GUILESS_MAIN(tst_BatchScript)

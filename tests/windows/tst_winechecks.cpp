@@ -116,6 +116,7 @@ private slots:
     void overLongLineRefusedBeforeWriting();
     void scriptNotReadAsUtf8Stops_data();
     void scriptNotReadAsUtf8Stops();
+    void utf8CheckLetsAThreeCharacterTextPass();
 
 private:
     const ProbedService *probed(const QString &name) const;
@@ -383,6 +384,36 @@ void tst_WineChecks::scriptNotReadAsUtf8Stops()
     entries.sort();
     QCOMPARE(entries, QStringList({QStringLiteral("reg.exe"), QStringLiteral("sc.exe"),
                                    QStringLiteral("services.bat")}));
+}
+
+void tst_WineChecks::utf8CheckLetsAThreeCharacterTextPass()
+{
+    // Wine never reads a script as UTF-8, so the check is shown letting a script run with its
+    // test text replaced by three characters that every code page reads as three.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(copyLoggingTools(folder.path()));
+    ServiceInfo service;
+    service.serviceName = QStringLiteral("LwUtf8");
+    service.binaryPath = QStringLiteral("C:\\svc.exe");
+    service.displayName = QStringLiteral("Dienst f\u00fcr alle");
+    const QString path = folder.filePath(QStringLiteral("services.bat"));
+    QString error;
+    QVERIFY2(Ledgerwell::exportToBatch(path, {service}, &error), qPrintable(error));
+    QByteArray script = readFile(path);
+    const QByteArray testText = QStringLiteral("\u00e9\u20ac\u00fc").toUtf8();
+    QCOMPARE(script.count(testText), 1);
+    QVERIFY(writeFile(path, script.replace(testText, "abc")));
+
+    const QString output = m_work.filePath(QStringLiteral("cmd-threecharacters.txt"));
+    const int exitCode =
+        m_wine.wine({QStringLiteral("cmd"), QStringLiteral("/c"), QStringLiteral("services.bat")},
+                    {folder.path(), QString(), output});
+    QCOMPARE(exitCode, 0);
+    QVERIFY2(readFile(output).contains("Done."), readFile(output).constData());
+    QList<ToolCall> calls;
+    QVERIFY(parseCallLog(readFile(folder.filePath(QStringLiteral("calls.log"))), calls));
+    QCOMPARE(calls.size(), ServiceCommands::install(service).size());
 }
 
 QTEST_GUILESS_MAIN(tst_WineChecks)
