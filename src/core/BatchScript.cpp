@@ -3,7 +3,6 @@
 #include "ServiceCommands.h"
 #include "ServiceInfo.h"
 #include "ServiceName.h"
-#include "YamlText.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -332,10 +331,31 @@ bool blanksAcceptable(Field field)
            || field == Field::RebootMessage;
 }
 
-bool holdsControlCharacter(QStringView text)
+// What of a text a batch line cannot carry as it stands, found in one pass.
+struct Unwritable
 {
-    return std::any_of(text.begin(), text.end(),
-                       [](QChar c) { return kindOf(c.unicode()) == Kind::Control; });
+    bool controlCharacter = false;
+    bool unpairedSurrogate = false; // UTF-8 has no form for half of a pair
+};
+
+Unwritable unwritableIn(QStringView text)
+{
+    Unwritable found;
+    const char16_t *data = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = data[i];
+        if (kindOf(c) == Kind::Control) {
+            found.controlCharacter = true;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < size
+                   && QChar::isLowSurrogate(data[i + 1])) {
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            found.unpairedSurrogate = true;
+            break;
+        }
+    }
+    return found;
 }
 
 struct UnwritableField
@@ -355,9 +375,10 @@ std::optional<UnwritableField> fieldThatCannotBeWritten(const QList<ServiceComma
             const CommandArgument &argument = command.arguments.at(i);
             if (argument.form == CommandArgument::Form::Keyword)
                 continue;
-            if (YamlText::unpairedSurrogate(argument.text) >= 0)
+            const Unwritable unwritable = unwritableIn(argument.text);
+            if (unwritable.unpairedSurrogate)
                 return UnwritableField{fieldOf(command, i), true};
-            if (!holdsControlCharacter(argument.text))
+            if (!unwritable.controlCharacter)
                 continue;
             const Field field = fieldOf(command, i);
             if (!blanksAcceptable(field))
@@ -464,7 +485,14 @@ qsizetype estimatedSize(const QList<ServiceInfo> &services)
 class Utf8Output
 {
 public:
-    explicit Utf8Output(qsizetype expectedSize) { m_bytes.reserve(expectedSize); }
+    // Room for a beginning that is known only at the end (the header, with the UTF-8 check or
+    // without it) is kept in front, at most prefixSize bytes.
+    Utf8Output(qsizetype expectedSize, qsizetype prefixSize)
+        : m_prefixSize(prefixSize)
+    {
+        m_bytes.reserve(expectedSize + prefixSize);
+        m_bytes.resize(prefixSize);
+    }
 
     void append(QStringView text)
     {
@@ -477,13 +505,20 @@ public:
         m_bytes.resize(end - m_bytes.constData());
     }
 
-    // Puts text at a byte position of what was appended so far.
-    void insert(qsizetype position, QStringView text) { m_bytes.insert(position, text.toUtf8()); }
-
-    QByteArray take() { return std::move(m_bytes); }
+    // Everything, beginning with prefix (UTF-8, at most prefixSize bytes). The room it leaves is
+    // dropped from the front, which moves no bytes.
+    QByteArray take(QByteArrayView prefix)
+    {
+        Q_ASSERT(prefix.size() <= m_prefixSize);
+        const qsizetype unused = m_prefixSize - prefix.size();
+        std::copy(prefix.begin(), prefix.end(), m_bytes.begin() + unused);
+        m_bytes.remove(0, unused);
+        return std::move(m_bytes);
+    }
 
 private:
     QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    qsizetype m_prefixSize;
     QByteArray m_bytes;
 };
 
@@ -499,9 +534,9 @@ QString commandLine(const ServiceCommand &command)
 Script write(const QList<ServiceInfo> &services, const QList<int> &positions)
 {
     Script script;
-    Utf8Output output(estimatedSize(services));
-    output.append(QStringView(header));
-    const qsizetype headerBytes = qsizetype(std::size(header)) - 1; // ASCII, without the NUL
+    const QByteArray plainHeader = QStringView(header).toUtf8();
+    const QByteArray checkedHeader = plainHeader + QStringView(utf8Check).toUtf8();
+    Utf8Output output(estimatedSize(services), checkedHeader.size());
     bool beyondAscii = false;
 
     QString block;
@@ -556,9 +591,7 @@ Script write(const QList<ServiceInfo> &services, const QList<int> &positions)
         return script;
     }
     output.append(QStringView(footer));
-    if (beyondAscii)
-        output.insert(headerBytes, QStringView(utf8Check));
-    script.bytes = output.take();
+    script.bytes = output.take(beyondAscii ? checkedHeader : plainHeader);
     return script;
 }
 
