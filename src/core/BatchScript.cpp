@@ -42,11 +42,6 @@ const char16_t utf8Check[] =
     u"UTF-8, so its texts would reach sc changed. Nothing was changed.& pause& exit /b 1)\r\n"
     u"\r\n";
 
-bool isAscii(QStringView text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-}
-
 bool isAsciiLetterOrDigit(char16_t c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
@@ -503,7 +498,12 @@ public:
         m_bytes.resize(needed);
         char *end = m_encoder.appendToBuffer(m_bytes.data() + used, text);
         m_bytes.resize(end - m_bytes.constData());
+        // Only ASCII takes one byte a UTF-16 unit.
+        m_beyondAscii = m_beyondAscii || m_bytes.size() - used > text.size();
     }
+
+    // Whether anything appended was beyond ASCII.
+    bool beyondAscii() const { return m_beyondAscii; }
 
     // Everything, beginning with prefix (UTF-8, at most prefixSize bytes). The room it leaves is
     // dropped from the front, which moves no bytes.
@@ -520,6 +520,7 @@ private:
     QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
     qsizetype m_prefixSize;
     QByteArray m_bytes;
+    bool m_beyondAscii = false;
 };
 
 } // namespace
@@ -537,7 +538,6 @@ Script write(const QList<ServiceInfo> &services, const QList<int> &positions)
     const QByteArray plainHeader = QStringView(header).toUtf8();
     const QByteArray checkedHeader = plainHeader + QStringView(utf8Check).toUtf8();
     Utf8Output output(estimatedSize(services), checkedHeader.size());
-    bool beyondAscii = false;
 
     QString block;
     for (qsizetype i = 0; i < services.size(); ++i) {
@@ -580,7 +580,6 @@ Script write(const QList<ServiceInfo> &services, const QList<int> &positions)
         }
         block.append(u"\r\n");
         output.append(block);
-        beyondAscii = beyondAscii || !isAscii(block);
         ++script.serviceCount;
     }
     if (script.serviceCount == 0 && !services.isEmpty()) {
@@ -591,7 +590,7 @@ Script write(const QList<ServiceInfo> &services, const QList<int> &positions)
         return script;
     }
     output.append(QStringView(footer));
-    script.bytes = output.take(beyondAscii ? checkedHeader : plainHeader);
+    script.bytes = output.take(output.beyondAscii() ? checkedHeader : plainHeader);
     return script;
 }
 

@@ -13,21 +13,16 @@ bool same(const QString &a, const QString &b)
 
 QString key(const QString &name)
 {
-    // Folded code point by code point, as same() compares. toCaseFolded() would turn half of a
-    // surrogate pair into U+FFFD, so that two names same() tells apart would share a key.
+    // Not toCaseFolded(): it turns half of a surrogate pair into U+FFFD, so that two names same()
+    // tells apart would share a key.
     QString folded;
     folded.reserve(name.size());
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t c = name.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
-            const char32_t pair = QChar::surrogateToUcs4(c, name.at(++i).unicode());
-            folded.append(QStringView(QChar::fromUcs4(QChar::toCaseFolded(pair))));
-        } else if (QChar::isSurrogate(c)) {
-            folded.append(QChar(c));
-        } else {
-            folded.append(QStringView(QChar::fromUcs4(QChar::toCaseFolded(char32_t(c)))));
-        }
-    }
+    forEachFoldedCodePoint(name, [&folded](char32_t c) {
+        if (QChar::requiresSurrogates(c))
+            folded.append(QStringView(QChar::fromUcs4(c)));
+        else
+            folded.append(QChar(char16_t(c))); // also half of a pair, which fromUcs4 would replace
+    });
     return folded;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QChar>
 #include <QString>
+#include <QStringView>
 
 struct ServiceInfo;
 
@@ -12,6 +14,20 @@ namespace ServiceName {
 bool same(const QString &a, const QString &b);
 // Equal for names that Windows takes for the same service: the key for sets and hashes.
 QString key(const QString &name);
+
+// Calls visit(char32_t) for each code point of name, folded as same() compares them: one by one,
+// a surrogate pair as one code point, half of a pair as it stands. key() is made of these.
+template<typename Visit>
+void forEachFoldedCodePoint(QStringView name, Visit visit)
+{
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name.at(i + 1).isLowSurrogate())
+            visit(QChar::toCaseFolded(QChar::surrogateToUcs4(c, name.at(++i).unicode())));
+        else
+            visit(QChar::toCaseFolded(char32_t(c))); // leaves half of a pair as it is
+    }
+}
 
 // The longest service name Windows accepts, in characters.
 constexpr int MaximumLength = 256;

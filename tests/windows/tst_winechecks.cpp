@@ -114,9 +114,8 @@ private slots:
     void batchScriptPassesExactArguments_data();
     void batchScriptPassesExactArguments();
     void overLongLineRefusedBeforeWriting();
-    void scriptNotReadAsUtf8Stops_data();
-    void scriptNotReadAsUtf8Stops();
-    void utf8CheckLetsAThreeCharacterTextPass();
+    void utf8Check_data();
+    void utf8Check();
 
 private:
     const ProbedService *probed(const QString &name) const;
@@ -338,26 +337,32 @@ void tst_WineChecks::overLongLineRefusedBeforeWriting()
              QStringList{QStringLiteral("services.bat")});
 }
 
-void tst_WineChecks::scriptNotReadAsUtf8Stops_data()
+void tst_WineChecks::utf8Check_data()
 {
     QTest::addColumn<QStringList>("environment");
     QTest::addColumn<QString>("description");
+    QTest::addColumn<bool>("readAsThree"); // the check's test text made three characters anywhere
 
     // Wine's cmd keeps reading in its own code page after chcp 65001: the umlaut would arrive as
     // two other characters.
     QTest::newRow("single-byte code page")
-        << QStringList() << QStringLiteral("Dienst f\u00fcr alle");
+        << QStringList() << QStringLiteral("Dienst f\u00fcr alle") << false;
     // In a double-byte code page the second byte of "Á" leads a character that takes the caret
     // after it, so that the & behind it would run a command of its own.
     QTest::newRow("double-byte code page")
         << QStringList{QStringLiteral("LC_ALL=ja_JP.UTF-8")}
-        << QStringLiteral("x\" \u00c1& type nul \u00c1> injected-dbcs.txt \u00c1& rem ");
+        << QStringLiteral("x\" \u00c1& type nul \u00c1> injected-dbcs.txt \u00c1& rem ") << false;
+    // Wine never reads a script as UTF-8, so the check is shown letting a script run with its
+    // test text replaced by three characters that every code page reads as three.
+    QTest::newRow("test text read as three characters")
+        << QStringList() << QStringLiteral("Dienst f\u00fcr alle") << true;
 }
 
-void tst_WineChecks::scriptNotReadAsUtf8Stops()
+void tst_WineChecks::utf8Check()
 {
     QFETCH(QStringList, environment);
     QFETCH(QString, description);
+    QFETCH(bool, readAsThree);
 
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -366,16 +371,29 @@ void tst_WineChecks::scriptNotReadAsUtf8Stops()
     service.serviceName = QStringLiteral("LwCodePage");
     service.binaryPath = QStringLiteral("C:\\svc.exe");
     service.description = description;
+    const QString path = folder.filePath(QStringLiteral("services.bat"));
     QString error;
-    QVERIFY2(Ledgerwell::exportToBatch(folder.filePath(QStringLiteral("services.bat")), {service},
-                                       &error),
-             qPrintable(error));
+    QVERIFY2(Ledgerwell::exportToBatch(path, {service}, &error), qPrintable(error));
+    if (readAsThree) {
+        QByteArray script = readFile(path);
+        const QByteArray testText = QStringLiteral("\u00e9\u20ac\u00fc").toUtf8();
+        QCOMPARE(script.count(testText), 1);
+        QVERIFY(writeFile(path, script.replace(testText, "abc")));
+    }
 
     const QString output = m_work.filePath(QStringLiteral("cmd-codepage.txt"));
     WineSession::Run run{folder.path(), QString(), output};
     run.environment = environment;
     const int exitCode = m_wine.wine(
         {QStringLiteral("cmd"), QStringLiteral("/c"), QStringLiteral("services.bat")}, run);
+    if (readAsThree) {
+        QCOMPARE(exitCode, 0);
+        QVERIFY2(readFile(output).contains("Done."), readFile(output).constData());
+        QList<ToolCall> calls;
+        QVERIFY(parseCallLog(readFile(folder.filePath(QStringLiteral("calls.log"))), calls));
+        QCOMPARE(calls.size(), ServiceCommands::install(service).size());
+        return;
+    }
     QCOMPARE(exitCode, 1);
     QVERIFY2(readFile(output).contains("Stopped: cmd.exe does not read this script as UTF-8"),
              readFile(output).constData());
@@ -384,36 +402,6 @@ void tst_WineChecks::scriptNotReadAsUtf8Stops()
     entries.sort();
     QCOMPARE(entries, QStringList({QStringLiteral("reg.exe"), QStringLiteral("sc.exe"),
                                    QStringLiteral("services.bat")}));
-}
-
-void tst_WineChecks::utf8CheckLetsAThreeCharacterTextPass()
-{
-    // Wine never reads a script as UTF-8, so the check is shown letting a script run with its
-    // test text replaced by three characters that every code page reads as three.
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    QVERIFY(copyLoggingTools(folder.path()));
-    ServiceInfo service;
-    service.serviceName = QStringLiteral("LwUtf8");
-    service.binaryPath = QStringLiteral("C:\\svc.exe");
-    service.displayName = QStringLiteral("Dienst f\u00fcr alle");
-    const QString path = folder.filePath(QStringLiteral("services.bat"));
-    QString error;
-    QVERIFY2(Ledgerwell::exportToBatch(path, {service}, &error), qPrintable(error));
-    QByteArray script = readFile(path);
-    const QByteArray testText = QStringLiteral("\u00e9\u20ac\u00fc").toUtf8();
-    QCOMPARE(script.count(testText), 1);
-    QVERIFY(writeFile(path, script.replace(testText, "abc")));
-
-    const QString output = m_work.filePath(QStringLiteral("cmd-threecharacters.txt"));
-    const int exitCode =
-        m_wine.wine({QStringLiteral("cmd"), QStringLiteral("/c"), QStringLiteral("services.bat")},
-                    {folder.path(), QString(), output});
-    QCOMPARE(exitCode, 0);
-    QVERIFY2(readFile(output).contains("Done."), readFile(output).constData());
-    QList<ToolCall> calls;
-    QVERIFY(parseCallLog(readFile(folder.filePath(QStringLiteral("calls.log"))), calls));
-    QCOMPARE(calls.size(), ServiceCommands::install(service).size());
 }
 
 QTEST_GUILESS_MAIN(tst_WineChecks)

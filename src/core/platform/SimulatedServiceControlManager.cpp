@@ -1,5 +1,7 @@
 #include "platform/SimulatedServiceControlManager.h"
 
+#include "ServiceName.h"
+
 #include <algorithm>
 
 namespace platform {
@@ -20,17 +22,13 @@ std::vector<std::u16string> raw(const QStringList &texts)
     return list;
 }
 
-// A hash of the name as the case-blind comparison sees it: code point by code point, each folded,
-// so that names that compare equal without regard to case hash alike (FNV-1a).
+// A hash of the name's key (FNV-1a), made without the key itself, so that names that compare
+// equal without regard to case hash alike.
 quint64 foldedHash(QStringView name)
 {
     quint64 hash = 14695981039346656037ull;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        char32_t c = name.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name.at(i + 1).isLowSurrogate())
-            c = QChar::surrogateToUcs4(char16_t(c), name.at(++i).unicode());
-        hash = (hash ^ QChar::toCaseFolded(c)) * 1099511628211ull;
-    }
+    ServiceName::forEachFoldedCodePoint(
+        name, [&hash](char32_t c) { hash = (hash ^ c) * 1099511628211ull; });
     return hash;
 }
 
